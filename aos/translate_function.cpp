@@ -1,0 +1,17 @@
+// The one translation entry: the notation setting chooses the translator.
+#include "aos/translate_function.h"
+
+#include "aos/aos_translator.h"
+#include "core/rpn_translator.h"
+
+namespace velmarin {
+
+bool translate_function(std::string_view text, Notation notation, CodeTable& code, ScreenServices& screen) {
+    if (notation == Notation::rpn) {
+        translate_rpn(text, code);
+        return true;
+    }
+    return translate_aos(text, code, screen);
+}
+
+}  // namespace velmarin

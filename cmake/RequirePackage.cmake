@@ -1,0 +1,47 @@
+# Finds a dependency and stops the configure step with the Debian package to install when it is missing.
+macro(velmarin_missing what package)
+  message(FATAL_ERROR "${what} not found: install the Debian package '${package}' (scripts/install-deps installs every dependency)")
+endmacro()
+
+macro(velmarin_require_png)
+  find_package(PNG QUIET)
+  if(NOT PNG_FOUND)
+    velmarin_missing("libpng" "libpng-dev")
+  endif()
+endmacro()
+
+macro(velmarin_require_zlib)
+  find_package(ZLIB QUIET)
+  if(NOT ZLIB_FOUND)
+    velmarin_missing("zlib" "zlib1g-dev")
+  endif()
+endmacro()
+
+macro(velmarin_require_gtest)
+  find_package(GTest QUIET)
+  if(NOT GTest_FOUND)
+    velmarin_missing("GoogleTest" "libgtest-dev")
+  endif()
+endmacro()
+
+macro(velmarin_require_benchmark)
+  find_package(benchmark QUIET)
+  if(NOT benchmark_FOUND)
+    velmarin_missing("Google Benchmark" "libbenchmark-dev")
+  endif()
+endmacro()
+
+macro(velmarin_require_sdl2)
+  find_package(SDL2 QUIET)
+  if(NOT SDL2_FOUND)
+    velmarin_missing("SDL2" "libsdl2-dev")
+  endif()
+endmacro()
+
+# The 8x14 text font, from the console fonts of console-setup-linux.
+macro(velmarin_require_font var)
+  set(${var} /usr/share/consolefonts/Lat15-Terminus14.psf.gz)
+  if(NOT EXISTS ${${var}})
+    velmarin_missing("The console font Lat15-Terminus14.psf.gz" "console-setup-linux")
+  endif()
+endmacro()

@@ -1,0 +1,25 @@
+// The run's records, one of each for the whole run, owned by one object.
+#pragma once
+
+#include "core/code_table.h"
+#include "core/machine.h"
+#include "core/plot_state.h"
+#include "graph/sample_table.h"
+#include "platform/screen_services.h"
+#include "settings/settings.h"
+
+namespace velmarin {
+
+struct Program {
+    explicit Program(ScreenServices& s) : screen(s) {}
+
+    ScreenServices& screen;
+    Settings settings;
+    CodeTable code;
+    RegisterStack stack;
+    Memories memories;
+    SampleTable samples;
+    PlotState plot;
+};
+
+}  // namespace velmarin

@@ -1,0 +1,19 @@
+// Key scripts for the headless runner and the tests: every character is one key press,
+// {name} one special key ({enter} {esc} {bs} {^g} {^t} {^v} {up} {down} {left} {right}
+// {ins} {del}), and {{ the character {.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarin {
+
+struct KeyScript {
+    std::vector<std::string> keys;
+    std::string error;  // empty when the script is valid; otherwise names the fault
+};
+
+KeyScript parse_key_script(std::string_view script);
+
+}  // namespace velmarin

@@ -1,0 +1,76 @@
+// The one doorway to display and keyboard: a PC-style 80x25 text screen and a
+// 640x350 graphics screen with 16 colour attributes, and a keyboard polled without waiting.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarin {
+
+// A copy of a rectangle of attributes, taken by save_rect and written back by restore_rect.
+struct PixelRect {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> attributes;  // row by row; cells off the screen hold 0
+};
+
+class ScreenServices {
+public:
+    virtual ~ScreenServices() = default;
+
+    // 0: 80x25 text; 2: 640x200 two colours (only to reset the display); 9: 640x350, 16 attributes.
+    virtual void set_mode(int mode) = 0;
+    // An omitted (nullopt) argument keeps its value.
+    virtual void set_text_color(std::optional<int> fg, std::optional<int> bg = std::nullopt) = 0;
+    virtual void clear_screen() = 0;
+    virtual void move_cursor(int row, int col) = 0;  // row 1..25, column 1..80
+    virtual void show_cursor(bool visible) = 0;
+    virtual void print_text(std::string_view text) = 0;
+    virtual void print_number(double x) = 0;
+    virtual void print_formatted(std::string_view format, double x) = 0;
+    virtual void new_line() = 0;
+
+    // Never waits: "" when no key waits, one character for an ordinary key,
+    // or "\0" and the scan code for a cursor or editing key.
+    virtual std::string read_key() = 0;
+    virtual void wait_seconds(double seconds) = 0;
+
+    // Mode 9 graphics; coordinates are rounded half to even, and what falls off the screen is clipped.
+    virtual void draw_line(double x1, double y1, double x2, double y2, int color) = 0;
+    virtual void set_pixel(double x, double y, int color) = 0;
+    virtual PixelRect save_rect(double x1, double y1, double x2, double y2) = 0;
+    virtual void restore_rect(double x, double y, const PixelRect& copy) = 0;
+    virtual void set_palette(int attribute, int color) = 0;
+    virtual void reset_palette() = 0;
+};
+
+// Thrown by read_key or wait_seconds when the screen goes away: the window was closed, or a
+// scripted run has used up its keys while the program asks for another. It unwinds to the
+// program's entry, which reports how the program ended.
+struct ScreenGone {
+    enum class Reason { window_closed, script_used_up, limit_reached };
+    Reason reason = Reason::window_closed;
+};
+
+// Key strings of the keys the program knows by name.
+namespace keys {
+inline constexpr char enter = 13;
+inline constexpr char esc = 27;
+inline constexpr char backspace = 8;
+inline constexpr char ctrl_g = 7;
+inline constexpr char ctrl_t = 20;
+inline constexpr char ctrl_v = 22;
+inline constexpr char scan_up = 72;
+inline constexpr char scan_down = 80;
+inline constexpr char scan_left = 75;
+inline constexpr char scan_right = 77;
+inline constexpr char scan_ins = 82;
+inline constexpr char scan_del = 83;
+// A cursor or editing key: code 0 followed by its scan code.
+inline std::string extended(char scan) { return std::string{'\0', scan}; }
+}  // namespace keys
+
+}  // namespace velmarin
