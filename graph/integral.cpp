@@ -1,10 +1,125 @@
+// Integral mode: the area between the curve and the x axis shaded from a to b, the running
+// integral drawn over it and on to the screen edges, and the definite integral reported.
 #include "graph/integral.h"
 
+#include <cstddef>
+
+#include "graph/graph_colors.h"
 #include "graph/graph_keys.h"
+#include "graph/graph_window.h"
 
 namespace velmarin {
-void integrate(Program& program) {
-    wait_for_graph_key(program.screen);
-    leave_graph(program.screen);
+namespace {
+
+// The shading shares its attribute with the fourth derivative, the running integral and its
+// report theirs with the second.
+constexpr int shading_color = graph_color::fourth;
+constexpr int curve_color = graph_color::curve;
+constexpr int running_integral_color = graph_color::second;
+constexpr int report_row = 24;
+constexpr float last_screen_column = graph_right_edge;
+
+// Columns one apart that round onto the table's rows: 641 rows, and the half columns -0.5 and
+// 640.5 round onto rows 0 and 640 beside their neighbours. No loop visits more than this, so
+// nothing the user types can keep a loop going.
+constexpr int max_column_visits = sample_rows + 1;
+
+// Whether column i has not passed bound, moving in direction s. A column that is not a
+// number has passed every bound.
+bool not_passed(double i, float bound, float s) { return s > 0 ? i <= bound : i >= bound; }
+
+// The column a loop visits k steps from start: exact in double precision, so the columns stay
+// whole steps apart and a loop visits the whole part of its length plus one columns.
+double column_at(float start, int k, float s) { return start + static_cast<double>(k) * s; }
+
+// Adds the strip of column i, the width from the previous column times f at column i, to sum,
+// rounded to single precision as it is stored. False, adding nothing, when a column has no row.
+bool add_strip(const SampleTable& samples, double i, double prev_column, float& sum) {
+    const int row = sample_row_of(i);
+    const int prev = sample_row_of(prev_column);
+    if (row < 0 || prev < 0) return false;
+    const SampleRow& here = samples.rows[static_cast<std::size_t>(row)];
+    const SampleRow& before = samples.rows[static_cast<std::size_t>(prev)];
+    sum = to_single(sum + (here.x - before.x) * here.f_value);
+    return true;
 }
+
+// Carries the running integral on from start in direction s until it passes bound, and stops
+// at the first column where it leaves the graph area or has no table row.
+void extend_running_integral(Program& program, const GraphWindow& window, float c_a, float start,
+                             float s, float bound, float& sum, double& prev_sum_row) {
+    PlotState& plot = program.plot;
+    for (int k = 0; k < max_column_visits; ++k) {
+        const double i = column_at(start, k, s);
+        if (!not_passed(i, bound, s)) return;
+        if (i != c_a && !add_strip(program.samples, i, plot.prev_column, sum)) return;
+        const double sum_row = value_to_row(window, sum);
+        if (!row_on_graph(sum_row)) return;
+        if (i != c_a) {
+            program.screen.draw_line(i, sum_row, plot.prev_column, prev_sum_row, running_integral_color);
+        }
+        plot.prev_column = i;
+        prev_sum_row = sum_row;
+    }
+}
+
+}  // namespace
+
+void integrate(Program& program) {
+    ScreenServices& screen = program.screen;
+    PlotState& plot = program.plot;
+    const Settings& settings = program.settings;
+    const GraphWindow window = graph_window(settings);
+
+    const float c_a = x_to_column(window, settings.limit_a);
+    const float c_b = x_to_column(window, settings.limit_b);
+    const float s = c_b - c_a < 0 ? -1.0f : 1.0f;
+    float sum = 0.0f;
+    const float axis = axis_row(window);
+    double prev_sum_row = 0.0;
+
+    // Only a degenerate window (an infinite or overflowing width) puts a limit on no table
+    // row; then nothing is shaded or drawn and the report shows a sum of 0.
+    const bool limits_on_table = sample_row_of(c_a) >= 0 && sample_row_of(c_b) >= 0;
+
+    // From a to b: shade each column, add its strip, and draw the running integral, clipped.
+    for (int k = 0; limits_on_table && k < max_column_visits; ++k) {
+        const double i = column_at(c_a, k, s);
+        if (!not_passed(i, c_b, s)) break;
+        const int row = sample_row_of(i);
+        if (row < 0) break;
+        const double fy = value_to_row(window, program.samples.rows[static_cast<std::size_t>(row)].f_value);
+        plot.last_row = fy;
+        screen.draw_line(i, fy, i, axis, shading_color);
+        if (i != c_a && !add_strip(program.samples, i, plot.prev_column, sum)) break;
+        screen.set_pixel(i, fy, curve_color);
+        const double sum_row = value_to_row(window, sum);
+        if (i != c_a) screen.draw_line(i, sum_row, plot.prev_column, prev_sum_row, running_integral_color);
+        plot.prev_column = i;
+        plot.prev_row = fy;
+        prev_sum_row = sum_row;
+    }
+
+    screen.move_cursor(report_row, 1);
+    screen.set_text_color(running_integral_color);
+    screen.print_text("Integral from ");
+    screen.print_formatted("-#.####^^^^", settings.limit_a);
+    screen.print_text(" to ");
+    screen.print_formatted("-#.####^^^^", settings.limit_b);
+    screen.print_text(" is ");
+    screen.print_formatted("-#.##^^^^", sum);
+
+    if (limits_on_table) {
+        // Beyond b to the screen edge, then from a to the opposite edge, afresh from 0.
+        const float far_edge = s > 0 ? last_screen_column : 0.0f;
+        extend_running_integral(program, window, c_a, c_b, s, far_edge, sum, prev_sum_row);
+        sum = 0.0f;
+        extend_running_integral(program, window, c_a, c_a, -s, last_screen_column - far_edge, sum,
+                                prev_sum_row);
+    }
+
+    wait_for_graph_key(screen);
+    leave_graph(screen);
+}
+
 }  // namespace velmarin

@@ -1,25 +1,391 @@
+// The display model: text cells, cursor and colours, the attribute plane and its palette, and
+// every printing and drawing operation of the screen, done once for both screens.
 #include "platform/display_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/font_8x14.h"
+#include "platform/number_text.h"
+
 namespace velmarin {
-DisplayModel::DisplayModel() : plane_(screen_width_px * screen_height_px, 0) {}
-void DisplayModel::set_mode(int mode) { mode_ = mode; }
-void DisplayModel::set_text_color(std::optional<int>, std::optional<int>) {}
-void DisplayModel::clear_screen() {}
-void DisplayModel::move_cursor(int, int) {}
-void DisplayModel::show_cursor(bool) {}
-void DisplayModel::print_text(std::string_view) {}
-void DisplayModel::print_number(double) {}
-void DisplayModel::print_formatted(std::string_view, double) {}
-void DisplayModel::new_line() {}
-void DisplayModel::draw_line(double, double, double, double, int) {}
-void DisplayModel::set_pixel(double, double, int) {}
-PixelRect DisplayModel::save_rect(double, double, double, double) const { return {}; }
-void DisplayModel::restore_rect(double, double, const PixelRect&) {}
-void DisplayModel::set_palette(int, int) {}
-void DisplayModel::reset_palette() {}
-int DisplayModel::width_px() const { return 640; }
-int DisplayModel::height_px() const { return 350; }
-const TextCell& DisplayModel::cell(int row, int col) const { return cells_[(row - 1) * 80 + col - 1]; }
-std::string DisplayModel::text_row(int) const { return std::string(80, ' '); }
-int DisplayModel::pixel(int, int) const { return 0; }
-RgbImage DisplayModel::render() const { return {}; }
+namespace {
+
+constexpr int text_mode = 0;
+constexpr int reset_mode = 2;  // 640x200, two colours
+constexpr int graphics_mode = 9;
+constexpr int reset_mode_height_px = 200;
+constexpr int default_fg = 7;
+constexpr int default_bg = 0;
+constexpr int colour_mask = 15;
+constexpr int display_colour_mask = 63;
+// The PC cursor: an underline over the bottom two pixel rows of its cell.
+constexpr int cursor_first_row_px = cell_height_px - 2;
+
+// The default mapping of attributes 0..15 onto the 64 display colours.
+constexpr std::array<int, palette_size> default_palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+constexpr std::array<std::array<std::uint8_t, 3>, 16> pc_text_colours{{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Line ends farther out than this are first clipped, as real numbers, to the square of this
+// half-width; closer ends are rounded and drawn exactly. 2^24 keeps every product of the integer
+// clipping below 2^52.
+constexpr double far_box = 16777216.0;
+
+// Rectangles of save_rect are cut to one screen's size around the screen, so that a copy
+// never grows beyond 1920x1050 whatever the corners.
+constexpr int rect_margin_x = screen_width_px;
+constexpr int rect_margin_y = screen_height_px;
+
+// Rounds half to even (the default rounding mode) and clamps into [lo, hi]; NaN gives nothing.
+std::optional<std::int64_t> round_clamped(double v, std::int64_t lo, std::int64_t hi) {
+    if (std::isnan(v)) return std::nullopt;
+    const double r = std::nearbyint(v);
+    if (r <= static_cast<double>(lo)) return lo;
+    if (r >= static_cast<double>(hi)) return hi;
+    return static_cast<std::int64_t>(r);
+}
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {  // b > 0
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+std::int64_t ceil_div(std::int64_t a, std::int64_t b) {  // b > 0
+    return -floor_div(-a, b);
+}
+
+// Clips the real segment to the far box (Liang-Barsky). The working is done on halves of the
+// coordinates so that no difference overflows; an infinite coordinate stands for the largest
+// finite one, so a segment with an infinite end is the limit of ever longer ones. The clipped ends
+// carry the rounding of this arithmetic, which can move the line by a pixel only when both ends
+// lie far out. False when nothing of the segment lies in the box.
+bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    for (double* v : {&x1, &y1, &x2, &y2})
+        if (std::isinf(*v)) *v = *v > 0 ? largest : -largest;
+    const double hx = x1 / 2, hy = y1 / 2;
+    const double dx = x2 / 2 - hx, dy = y2 / 2 - hy;
+    const double half_box = far_box / 2;
+    double enter = 0.0, leave = 1.0;
+    // Each side: the segment p + s*d stays inside while s*step <= room.
+    const std::array<std::array<double, 2>, 4> sides{{
+        {-dx, hx + half_box},
+        {dx, half_box - hx},
+        {-dy, hy + half_box},
+        {dy, half_box - hy},
+    }};
+    for (const auto& [step, room] : sides) {
+        if (step == 0.0) {
+            if (room < 0.0) return false;
+            continue;
+        }
+        const double s = room / step;
+        if (step < 0.0) {
+            enter = std::max(enter, s);
+        } else {
+            leave = std::min(leave, s);
+        }
+    }
+    if (enter > leave) return false;
+    const auto at = [&](double s, double h, double d) { return std::clamp(2 * (h + s * d), -far_box, far_box); };
+    const double nx1 = at(enter, hx, dx), ny1 = at(enter, hy, dy);
+    const double nx2 = at(leave, hx, dx), ny2 = at(leave, hy, dy);
+    x1 = nx1;
+    y1 = ny1;
+    x2 = nx2;
+    y2 = ny2;
+    return true;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, 3> text_color_rgb(int color) { return pc_text_colours[color & colour_mask]; }
+
+std::array<std::uint8_t, 3> display_color_rgb(int color) {
+    // Bits 5, 4, 3 are the weaker red, green, blue; bits 2, 1, 0 the stronger.
+    const int c = color & display_colour_mask;
+    std::array<std::uint8_t, 3> rgb{};
+    for (int primary = 0; primary < 3; ++primary) {
+        const int strong = (c >> (2 - primary)) & 1;
+        const int weak = (c >> (5 - primary)) & 1;
+        rgb[primary] = static_cast<std::uint8_t>((2 * strong + weak) * 0x55);
+    }
+    return rgb;
+}
+
+DisplayModel::DisplayModel() : plane_(screen_width_px * screen_height_px, 0) { set_mode(text_mode); }
+
+// Modes other than 0, 2 and 9 do not exist on this display and are ignored.
+void DisplayModel::set_mode(int mode) {
+    if (mode != text_mode && mode != reset_mode && mode != graphics_mode) return;
+    mode_ = mode;
+    fg_ = default_fg;
+    bg_ = default_bg;
+    reset_palette();
+    cursor_visible_ = true;
+    clear_screen();
+}
+
+void DisplayModel::set_text_color(std::optional<int> fg, std::optional<int> bg) {
+    if (fg) fg_ = *fg & colour_mask;
+    if (bg) bg_ = *bg & colour_mask;
+}
+
+// The text layer takes blanks in the current colours and the plane attribute 0 (in text mode the
+// plane is not shown, so clearing it there is harmless).
+void DisplayModel::clear_screen() {
+    cells_.fill(TextCell{' ', fg_, bg_});
+    std::fill(plane_.begin(), plane_.end(), std::uint8_t{0});
+    cursor_row_ = 1;
+    cursor_col_ = 1;
+    wrap_pending_ = false;
+}
+
+void DisplayModel::move_cursor(int row, int col) {
+    cursor_row_ = std::clamp(row, 1, text_rows);
+    cursor_col_ = std::clamp(col, 1, text_columns);
+    wrap_pending_ = false;
+}
+
+void DisplayModel::show_cursor(bool visible) { cursor_visible_ = visible; }
+
+void DisplayModel::print_text(std::string_view text) {
+    for (const char ch : text) put_char(ch);
+}
+
+void DisplayModel::print_number(double x) {
+    print_text(number_text(x));
+    print_text(" ");
+}
+
+void DisplayModel::print_formatted(std::string_view format, double x) { print_text(formatted_text(format, x)); }
+
+void DisplayModel::new_line() {
+    wrap_pending_ = false;
+    line_feed();
+}
+
+// Every byte is a character of the font; nothing is taken as a control code.
+void DisplayModel::put_char(char ch) {
+    if (wrap_pending_) {
+        wrap_pending_ = false;
+        line_feed();
+    }
+    cells_[(cursor_row_ - 1) * text_columns + cursor_col_ - 1] = TextCell{ch, fg_, bg_};
+    if (graphics()) draw_glyph(cursor_row_, cursor_col_, ch, fg_);
+    if (cursor_col_ < text_columns) {
+        ++cursor_col_;
+    } else {
+        wrap_pending_ = true;
+    }
+}
+
+void DisplayModel::line_feed() {
+    cursor_col_ = 1;
+    if (cursor_row_ < text_rows) {
+        ++cursor_row_;
+    } else {
+        scroll_up();
+    }
+}
+
+// The text moves up one row and a blank row comes in at the bottom; in the graphics modes the
+// plane moves up by one cell height with it.
+void DisplayModel::scroll_up() {
+    std::copy(cells_.begin() + text_columns, cells_.end(), cells_.begin());
+    std::fill(cells_.end() - text_columns, cells_.end(), TextCell{' ', fg_, bg_});
+    if (graphics()) {
+        const auto shift = static_cast<std::ptrdiff_t>(cell_height_px) * screen_width_px;
+        std::copy(plane_.begin() + shift, plane_.end(), plane_.begin());
+        std::fill(plane_.end() - shift, plane_.end(), std::uint8_t{0});
+    }
+}
+
+// The glyph in the foreground attribute, the rest of the 8x14 cell in attribute 0.
+void DisplayModel::draw_glyph(int row, int col, char ch, int fg) {
+    const auto& glyph = font_8x14[static_cast<unsigned char>(ch)];
+    const int left = (col - 1) * cell_width_px;
+    const int top = (row - 1) * cell_height_px;
+    for (int r = 0; r < cell_height_px; ++r) {
+        std::uint8_t* line = &plane_[static_cast<std::size_t>((top + r) * screen_width_px + left)];
+        for (int c = 0; c < cell_width_px; ++c)
+            line[c] = ((glyph[r] >> (7 - c)) & 1) != 0 ? static_cast<std::uint8_t>(fg) : std::uint8_t{0};
+    }
+}
+
+void DisplayModel::draw_line(double x1, double y1, double x2, double y2, int color) {
+    if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
+    const bool near = std::fabs(x1) <= far_box && std::fabs(y1) <= far_box && std::fabs(x2) <= far_box &&
+                      std::fabs(y2) <= far_box;
+    if (!near && !clip_to_far_box(x1, y1, x2, y2)) return;
+    // Every coordinate now lies within the far box, so the rounded values fit.
+    const auto r = [](double v) { return static_cast<std::int64_t>(std::nearbyint(v)); };
+    draw_clipped_line(r(x1), r(y1), r(x2), r(y2), static_cast<std::uint8_t>(color & colour_mask));
+}
+
+// The Bresenham line between two pixels, visiting only the pixels that fall on the plane.
+// The line runs along its major axis from the end with the smaller coordinate there; at step t
+// the minor coordinate has moved by m(t) = t * db / da rounded to nearest, a half rounding back
+// towards that start (the choice of the classic decision variable). m never decreases, so the
+// steps that land on the plane form one range, found by solving m(t) >= c in integers.
+void DisplayModel::draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                                     std::uint8_t attribute) {
+    const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
+    std::int64_t a0 = steep ? y1 : x1, b0 = steep ? x1 : y1;
+    std::int64_t a1 = steep ? y2 : x2, b1 = steep ? x2 : y2;
+    if (a0 > a1) {
+        std::swap(a0, a1);
+        std::swap(b0, b1);
+    }
+    const std::int64_t da = a1 - a0;
+    const std::int64_t db = std::llabs(b1 - b0);
+    const std::int64_t sb = b1 >= b0 ? 1 : -1;
+    const std::int64_t a_max = (steep ? screen_height_px : screen_width_px) - 1;
+    const std::int64_t b_max = (steep ? screen_width_px : screen_height_px) - 1;
+
+    // Steps whose major coordinate is on the plane.
+    std::int64_t t_first = std::max<std::int64_t>(0, -a0);
+    std::int64_t t_last = std::min(da, a_max - a0);
+    // Minor moves that keep the minor coordinate on the plane.
+    const std::int64_t m_lo = sb > 0 ? -b0 : b0 - b_max;
+    const std::int64_t m_hi = sb > 0 ? b_max - b0 : b0;
+    if (db == 0) {
+        if (m_lo > 0 || m_hi < 0) return;
+    } else {
+        // The first step t with m(t) >= c: 2*t*db + da - 1 >= 2*da*c.
+        const auto first_reaching = [&](std::int64_t c) { return ceil_div(2 * da * c - da + 1, 2 * db); };
+        if (m_lo > 0) t_first = std::max(t_first, first_reaching(m_lo));
+        if (m_hi < db) t_last = std::min(t_last, first_reaching(m_hi + 1) - 1);
+    }
+    for (std::int64_t t = t_first; t <= t_last; ++t) {
+        const std::int64_t m = da == 0 ? 0 : (2 * t * db + da - 1) / (2 * da);
+        const std::int64_t a = a0 + t;
+        const std::int64_t b = b0 + sb * m;
+        const std::int64_t x = steep ? b : a;
+        const std::int64_t y = steep ? a : b;
+        plane_[static_cast<std::size_t>(y * screen_width_px + x)] = attribute;
+    }
+}
+
+void DisplayModel::set_pixel(double x, double y, int color) {
+    if (std::isnan(x) || std::isnan(y)) return;
+    const double px = std::nearbyint(x);
+    const double py = std::nearbyint(y);
+    if (px < 0 || px >= screen_width_px || py < 0 || py >= screen_height_px) return;
+    plane_[static_cast<std::size_t>(py) * screen_width_px + static_cast<std::size_t>(px)] =
+        static_cast<std::uint8_t>(color & colour_mask);
+}
+
+// The corners are rounded and taken in either order; a NaN corner gives an empty copy.
+PixelRect DisplayModel::save_rect(double x1, double y1, double x2, double y2) const {
+    const auto rx1 = round_clamped(x1, -rect_margin_x, screen_width_px - 1 + rect_margin_x);
+    const auto rx2 = round_clamped(x2, -rect_margin_x, screen_width_px - 1 + rect_margin_x);
+    const auto ry1 = round_clamped(y1, -rect_margin_y, screen_height_px - 1 + rect_margin_y);
+    const auto ry2 = round_clamped(y2, -rect_margin_y, screen_height_px - 1 + rect_margin_y);
+    if (!rx1 || !rx2 || !ry1 || !ry2) return {};
+    const auto left = static_cast<int>(std::min(*rx1, *rx2));
+    const auto top = static_cast<int>(std::min(*ry1, *ry2));
+    PixelRect copy;
+    copy.width = static_cast<int>(std::max(*rx1, *rx2)) - left + 1;
+    copy.height = static_cast<int>(std::max(*ry1, *ry2)) - top + 1;
+    copy.attributes.resize(static_cast<std::size_t>(copy.width) * static_cast<std::size_t>(copy.height));
+    for (int r = 0; r < copy.height; ++r)
+        for (int c = 0; c < copy.width; ++c)
+            copy.attributes[static_cast<std::size_t>(r * copy.width + c)] =
+                static_cast<std::uint8_t>(pixel(left + c, top + r));
+    return copy;
+}
+
+// A copy whose size does not match its attributes is not written.
+void DisplayModel::restore_rect(double x, double y, const PixelRect& copy) {
+    if (copy.width <= 0 || copy.height <= 0 ||
+        copy.attributes.size() != static_cast<std::size_t>(copy.width) * static_cast<std::size_t>(copy.height))
+        return;
+    const auto left = round_clamped(x, -copy.width, screen_width_px);
+    const auto top = round_clamped(y, -copy.height, screen_height_px);
+    if (!left || !top) return;
+    for (int r = 0; r < copy.height; ++r) {
+        const std::int64_t py = *top + r;
+        if (py < 0 || py >= screen_height_px) continue;
+        for (int c = 0; c < copy.width; ++c) {
+            const std::int64_t px = *left + c;
+            if (px < 0 || px >= screen_width_px) continue;
+            plane_[static_cast<std::size_t>(py * screen_width_px + px)] =
+                static_cast<std::uint8_t>(copy.attributes[static_cast<std::size_t>(r * copy.width + c)] & colour_mask);
+        }
+    }
+}
+
+void DisplayModel::set_palette(int attribute, int color) {
+    palette_[attribute & colour_mask] = color & display_colour_mask;
+}
+
+void DisplayModel::reset_palette() { palette_ = default_palette; }
+
+int DisplayModel::width_px() const { return screen_width_px; }
+
+int DisplayModel::height_px() const { return mode_ == reset_mode ? reset_mode_height_px : screen_height_px; }
+
+// Rows and columns outside the screen read the nearest cell on it.
+const TextCell& DisplayModel::cell(int row, int col) const {
+    const int r = std::clamp(row, 1, text_rows);
+    const int c = std::clamp(col, 1, text_columns);
+    return cells_[(r - 1) * text_columns + c - 1];
+}
+
+std::string DisplayModel::text_row(int row) const {
+    std::string text(text_columns, ' ');
+    if (row < 1 || row > text_rows) return text;
+    for (int c = 1; c <= text_columns; ++c) text[c - 1] = cell(row, c).ch;
+    return text;
+}
+
+int DisplayModel::pixel(int x, int y) const {
+    if (x < 0 || x >= screen_width_px || y < 0 || y >= screen_height_px) return 0;
+    return plane_[static_cast<std::size_t>(y * screen_width_px + x)];
+}
+
+// Text mode: every cell's glyph in its colours, and the cursor as an underline in the cell's
+// foreground. Mode 9: attribute, palette, display colour. Mode 2: attribute 0 black, any other white.
+RgbImage DisplayModel::render() const {
+    RgbImage image;
+    image.width = width_px();
+    image.height = height_px();
+    image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
+    const auto put = [&](int x, int y, const std::array<std::uint8_t, 3>& rgb) {
+        std::copy(rgb.begin(), rgb.end(), image.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + x) * 3);
+    };
+    if (mode_ == text_mode) {
+        for (int row = 1; row <= text_rows; ++row) {
+            for (int col = 1; col <= text_columns; ++col) {
+                const TextCell& tc = cell(row, col);
+                const auto& glyph = font_8x14[static_cast<unsigned char>(tc.ch)];
+                const auto fg = text_color_rgb(tc.fg);
+                const auto bg = text_color_rgb(tc.bg);
+                const bool has_cursor = cursor_visible_ && row == cursor_row_ && col == cursor_col_;
+                for (int r = 0; r < cell_height_px; ++r) {
+                    for (int c = 0; c < cell_width_px; ++c) {
+                        const bool on = ((glyph[r] >> (7 - c)) & 1) != 0 || (has_cursor && r >= cursor_first_row_px);
+                        put((col - 1) * cell_width_px + c, (row - 1) * cell_height_px + r, on ? fg : bg);
+                    }
+                }
+            }
+        }
+        return image;
+    }
+    std::array<std::array<std::uint8_t, 3>, palette_size> colours{};
+    for (int a = 0; a < palette_size; ++a)
+        colours[a] = mode_ == graphics_mode ? display_color_rgb(palette_[a]) : text_color_rgb(a == 0 ? 0 : 15);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) put(x, y, colours[pixel(x, y)]);
+    return image;
+}
+
 }  // namespace velmarin

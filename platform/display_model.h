@@ -57,6 +57,8 @@ public:
 
     // Reading back, for the screens, the runner and the tests. Rows and columns count from 1.
     int mode() const { return mode_; }
+    int text_color() const { return fg_; }        // the foreground (mode 9: the text attribute)
+    int background_color() const { return bg_; }
     int width_px() const;
     int height_px() const;
     const TextCell& cell(int row, int col) const;
@@ -65,18 +67,25 @@ public:
     int cursor_col() const { return cursor_col_; }
     bool cursor_visible() const { return cursor_visible_; }
     int pixel(int x, int y) const;  // the attribute at a pixel of the graphics plane, 0 off it
+    // The whole 640x350 attribute plane, row by row.
+    const std::vector<std::uint8_t>& attribute_plane() const { return plane_; }
     int palette(int attribute) const { return palette_[attribute & 15]; }
     RgbImage render() const;  // the screen as a person sees it, at the mode's own size
 
 private:
+    bool graphics() const { return mode_ != 0; }
     void put_char(char ch);
+    void line_feed();
     void scroll_up();
     void draw_glyph(int row, int col, char ch, int fg);
+    void draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::uint8_t attribute);
 
     int mode_ = 0;
     std::array<TextCell, text_rows * text_columns> cells_{};
     int cursor_row_ = 1;
     int cursor_col_ = 1;
+    // A character written in column 80 leaves the cursor there; the next one goes to the next row.
+    bool wrap_pending_ = false;
     bool cursor_visible_ = true;
     int fg_ = 7;
     int bg_ = 0;

@@ -1,0 +1,276 @@
+// velmarin-replay: runs the whole program on a virtual screen from a key script and writes what
+// it shows. A long script is parsed a piece at a time, so a script of many megabytes never sits in
+// memory as one key string each.
+#include "app/replay.h"
+
+#include <array>
+#include <charconv>
+#include <cstddef>
+#include <fstream>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+#include "graph/sample_table.h"
+#include "platform/display_model.h"
+#include "platform/key_script.h"
+#include "platform/png_file.h"
+#include "platform/trace_screen.h"
+#include "platform/virtual_screen.h"
+#include "settings/main_flow.h"
+
+namespace velmarin {
+namespace {
+
+constexpr std::string_view program_name = "velmarin-replay";
+constexpr std::size_t keys_per_piece = 4096;
+constexpr std::size_t file_buffer_bytes = 1 << 16;
+
+// --- The command line -------------------------------------------------------------------------
+
+struct ReplayOptions {
+    std::optional<std::string> keys;
+    std::optional<std::string> png;
+    std::optional<std::string> text;
+    std::optional<std::string> trace;
+    std::optional<std::string> samples;
+};
+
+struct OptionName {
+    std::string_view name;
+    std::optional<std::string> ReplayOptions::*field;
+};
+
+constexpr std::array<OptionName, 5> option_names{{
+    {"--keys", &ReplayOptions::keys},
+    {"--png", &ReplayOptions::png},
+    {"--text", &ReplayOptions::text},
+    {"--trace", &ReplayOptions::trace},
+    {"--samples", &ReplayOptions::samples},
+}};
+
+enum class ParseOutcome { run, help, version, usage_error };
+
+struct ParsedLine {
+    ParseOutcome outcome = ParseOutcome::run;
+    ReplayOptions options;
+    std::string error;
+};
+
+// An option's argument is always the next word, even one that starts with "--": a key script
+// may well begin with minus signs.
+ParsedLine parse_command_line(const std::vector<std::string>& args) {
+    ParsedLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& word = args[i];
+        if (word == "--help") return {ParseOutcome::help, {}, {}};
+        if (word == "--version") return {ParseOutcome::version, {}, {}};
+        const OptionName* option = nullptr;
+        for (const OptionName& candidate : option_names) {
+            if (word == candidate.name) option = &candidate;
+        }
+        if (option == nullptr) {
+            line.outcome = ParseOutcome::usage_error;
+            line.error = word.starts_with("-") ? "unknown option '" + word + "'"
+                                               : "unexpected argument '" + word + "'";
+            return line;
+        }
+        std::optional<std::string>& value = line.options.*(option->field);
+        if (value) {
+            line.outcome = ParseOutcome::usage_error;
+            line.error = "option '" + word + "' given more than once";
+            return line;
+        }
+        if (i + 1 == args.size()) {
+            line.outcome = ParseOutcome::usage_error;
+            line.error = "option '" + word + "' needs an argument";
+            return line;
+        }
+        value = args[++i];
+    }
+    return line;
+}
+
+// --- The key script, a piece at a time ----------------------------------------------------------
+
+// The length of the one key that starts at pos: {{, a {name} (or an unclosed { to the end,
+// which the parser rejects), or a single character.
+std::size_t key_length(std::string_view script, std::size_t pos) {
+    if (script[pos] != '{') return 1;
+    if (pos + 1 < script.size() && script[pos + 1] == '{') return 2;
+    const std::size_t close = script.find('}', pos + 1);
+    return close == std::string_view::npos ? script.size() - pos : close - pos + 1;
+}
+
+// Cuts a script into pieces of up to keys_per_piece keys, each ending between two keys.
+class ScriptPieces {
+public:
+    explicit ScriptPieces(std::string_view script) : script_(script) {}
+
+    bool done() const { return pos_ >= script_.size(); }
+
+    std::string_view next() {
+        const std::size_t start = pos_;
+        for (std::size_t n = 0; n < keys_per_piece && pos_ < script_.size(); ++n) {
+            pos_ += key_length(script_, pos_);
+        }
+        return script_.substr(start, pos_ - start);
+    }
+
+private:
+    std::string_view script_;
+    std::size_t pos_ = 0;
+};
+
+// The virtual screen, fed from the script a piece at a time as the program reads its keys.
+// The script must have been checked whole beforehand (check_script).
+class ReplayScreen : public VirtualScreen {
+public:
+    explicit ReplayScreen(std::string_view script) : pieces_(script) {}
+
+    std::string read_key() override {
+        while (keys_left() == 0 && !pieces_.done()) {
+            for (std::string& key : parse_key_script(pieces_.next()).keys) push_key(std::move(key));
+        }
+        return VirtualScreen::read_key();
+    }
+
+    // The keys the program never read.
+    std::size_t unused_keys() {
+        std::size_t count = keys_left();
+        while (!pieces_.done()) count += parse_key_script(pieces_.next()).keys.size();
+        return count;
+    }
+
+private:
+    ScriptPieces pieces_;
+};
+
+// The parser's complaint about the first faulty piece, or "" when the whole script is sound.
+std::string check_script(std::string_view script) {
+    ScriptPieces pieces(script);
+    while (!pieces.done()) {
+        KeyScript piece = parse_key_script(pieces.next());
+        if (!piece.error.empty()) return piece.error;
+    }
+    return {};
+}
+
+// --- What the runner writes ---------------------------------------------------------------------
+
+std::string_view end_line(ProgramEnd end) {
+    switch (end) {
+        case ProgramEnd::quit: return "end: quit";
+        case ProgramEnd::function_error: return "end: function error";
+        case ProgramEnd::screen_gone: return "end: waiting";
+    }
+    return "end: waiting";
+}
+
+// A double in its shortest round-trip form.
+void write_number(std::ostream& out, double value) {
+    std::array<char, 32> buffer{};
+    const std::to_chars_result result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    out.write(buffer.data(), result.ptr - buffer.data());
+}
+
+bool write_text_layer(const std::string& path, const DisplayModel& model) {
+    std::ofstream file(path, std::ios::binary);
+    for (int row = 1; row <= text_rows; ++row) file << model.text_row(row) << '\n';
+    file.close();
+    return !file.fail();
+}
+
+bool write_samples(const std::string& path, const SampleTable& samples) {
+    std::ofstream file(path, std::ios::binary);
+    file << "column,x,f_value,connect,d1_valid,d1,d2_valid,d2,d3_valid,d3\n";
+    for (int column = 0; column < sample_rows; ++column) {
+        const SampleRow& row = samples.rows[column];
+        file << column;
+        for (double value : {row.x, row.f_value, row.connect, row.d1_valid, row.d1, row.d2_valid, row.d2,
+                             row.d3_valid, row.d3}) {
+            file << ',';
+            write_number(file, value);
+        }
+        file << '\n';
+    }
+    file.close();
+    return !file.fail();
+}
+
+}  // namespace
+
+std::string replay_usage() {
+    return "usage: velmarin-replay [--keys SCRIPT] [--png FILE] [--text FILE] [--trace FILE] [--samples FILE]\n"
+           "\n"
+           "Runs VELMARIN on a virtual screen, pressing the keys of SCRIPT, and writes what it shows.\n"
+           "\n"
+           "  --keys SCRIPT   the keys to press: every character is one key press; {enter} {esc} {bs}\n"
+           "                  {^g} {^t} {^v} {up} {down} {left} {right} {ins} {del} are special keys,\n"
+           "                  and {{ is the character {\n"
+           "  --png FILE      the screen as a person sees it, an 8-bit RGB PNG at the mode's own size\n"
+           "  --text FILE     the text layer: 25 lines of 80 characters\n"
+           "  --trace FILE    every screen call in order, one a line\n"
+           "  --samples FILE  the sample table as CSV, one row for each pixel column 0 to 640\n"
+           "  --help          show this text\n"
+           "  --version       show the version\n"
+           "\n"
+           "The run ends when the program asks for a key after the last one of the script, or when it\n"
+           "ends by itself. The files are then written, and one line is printed: \"end: waiting\",\n"
+           "\"end: quit\" or \"end: function error\", followed by \"unused keys: N\" when the program\n"
+           "ended with keys left over.\n"
+           "\n"
+           "Exit status: 0 after a run, 1 when a file cannot be written, 2 for a usage error.\n";
+}
+
+int run_replay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ParsedLine line = parse_command_line(args);
+    switch (line.outcome) {
+        case ParseOutcome::help: out << replay_usage(); return replay_exit_ok;
+        case ParseOutcome::version: out << program_name << ' ' << VELMARIN_VERSION << '\n'; return replay_exit_ok;
+        case ParseOutcome::usage_error:
+            err << program_name << ": " << line.error << "\n\n" << replay_usage();
+            return replay_exit_usage;
+        case ParseOutcome::run: break;
+    }
+    const ReplayOptions& options = line.options;
+    const std::string script = options.keys.value_or("");
+    if (std::string fault = check_script(script); !fault.empty()) {
+        err << program_name << ": " << fault << "\n\n" << replay_usage();
+        return replay_exit_usage;
+    }
+
+    // The trace streams to its file during the run; a file that cannot be opened leaves the
+    // stream without a buffer, which takes every line and keeps none.
+    std::array<char, file_buffer_bytes> trace_buffer{};
+    std::ofstream trace_file;
+    std::ostream discarded(nullptr);
+    if (options.trace) {
+        trace_file.rdbuf()->pubsetbuf(trace_buffer.data(), trace_buffer.size());
+        trace_file.open(*options.trace, std::ios::binary);
+    }
+
+    ReplayScreen screen(script);
+    std::optional<TraceScreen> tracer;
+    if (options.trace) tracer.emplace(screen, trace_file.is_open() ? static_cast<std::ostream&>(trace_file) : discarded);
+    Program program(tracer ? static_cast<ScreenServices&>(*tracer) : screen);
+    const ProgramEnd end = run_program(program);
+
+    std::vector<std::string> failed;
+    if (options.png && !write_png(*options.png, screen.model().render())) failed.push_back(*options.png);
+    if (options.text && !write_text_layer(*options.text, screen.model())) failed.push_back(*options.text);
+    if (options.trace) {
+        if (trace_file.is_open()) trace_file.close();
+        if (!trace_file.good()) failed.push_back(*options.trace);
+    }
+    if (options.samples && !write_samples(*options.samples, program.samples)) failed.push_back(*options.samples);
+
+    out << end_line(end) << '\n';
+    if (end != ProgramEnd::screen_gone) {
+        if (const std::size_t unused = screen.unused_keys(); unused > 0) out << "unused keys: " << unused << '\n';
+    }
+    for (const std::string& path : failed) err << program_name << ": cannot write " << path << '\n';
+    return failed.empty() ? replay_exit_ok : replay_exit_file_error;
+}
+
+}  // namespace velmarin

@@ -1,0 +1,21 @@
+// The curve: one evaluation per visited column into the sample table, then the key that decides
+// between the derivatives, the integral and the way back to the form.
+#pragma once
+
+#include <string_view>
+
+#include "graph/program.h"
+
+namespace velmarin {
+
+// The curve pass, the legend, one key and what it leads to; returns once leave_graph has run.
+void plot_curve(Program& program);
+
+// Evaluates f at columns 0, n, 2n, ... up to 640, fills their sample rows and draws the curve.
+// n is pixel_step, which the main flow keeps within 0 < n <= 320.
+void curve_pass(Program& program);
+
+// "f(x) = " and the translator input on row 23, in the curve's colour.
+void show_legend(ScreenServices& screen, std::string_view translator_input);
+
+}  // namespace velmarin

@@ -1,0 +1,190 @@
+// The derivative passes of orders 1 to 4, the tangent lines of the first order, and the key flow
+// from one order to the next.
+#include "graph/derivative.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "graph/graph_colors.h"
+#include "graph/graph_keys.h"
+#include "graph/sample_table.h"
+
+namespace velmarin {
+namespace {
+
+// What a pass of one order reads, writes and draws. Order 4 stores neither values nor flags.
+struct DerivativeOrder {
+    double SampleRow::*source = nullptr;
+    double SampleRow::*source_flag = nullptr;
+    double SampleRow::*result = nullptr;
+    double SampleRow::*result_flag = nullptr;
+    int color = 0;
+};
+
+// Indexed by order; index 0 unused.
+constexpr std::array<DerivativeOrder, highest_derivative + 1> orders = {{
+    {},
+    {&SampleRow::f_value, &SampleRow::connect, &SampleRow::d1, &SampleRow::d1_valid, graph_color::first},
+    {&SampleRow::d1, &SampleRow::d1_valid, &SampleRow::d2, &SampleRow::d2_valid, graph_color::second},
+    {&SampleRow::d2, &SampleRow::d2_valid, &SampleRow::d3, &SampleRow::d3_valid, graph_color::third},
+    {&SampleRow::d3, &SampleRow::d3_valid, nullptr, nullptr, graph_color::fourth},
+}};
+
+// Only columns beyond the threshold draw: order 1 skips its first columns outright, and each
+// higher order waits until the orders below have had enough valid columns.
+double draw_threshold(int order, double n) {
+    constexpr double first_order_threshold = 3;
+    return order == 1 ? first_order_threshold : (order + 2) * n;
+}
+
+struct Segment {
+    double x1, y1, x2, y2;
+};
+
+// The segment a pass forms at column i: order 1 joins i to the previous column; orders 2 and 3
+// draw it one step to the left, order 4 two steps, where the values below it were formed.
+Segment segment_at(int order, double i, double r, double p, double prev_row, double n) {
+    switch (order) {
+        case 1:
+            return {i, r, p, prev_row};
+        case 4:
+            return {p - n, r, p - 2 * n, prev_row};
+        default:
+            return {p, r, p - n, prev_row};
+    }
+}
+
+// Clears the result flag at the given distances in table rows from row; rows beyond 640 are dropped.
+void clear_flags(SampleTable& samples, double SampleRow::*flag, int row, std::initializer_list<int> distances) {
+    if (flag == nullptr) return;
+    for (const int d : distances) {
+        if (row + d < sample_rows) samples.rows[row + d].*flag = 0;
+    }
+}
+
+// The tangent step: on every third column away from the edges, where the 41 by 41 square around
+// the curve point stays inside the graph area.
+constexpr int tangent_half = 20;            // the square reaches 20 pixels each way
+constexpr int tangent_column_spacing = 3;
+constexpr double tangent_first_after = 19;  // 19 < i < 619
+constexpr double tangent_last_before = 619;
+constexpr double tangent_top = 20;          // 20 < fy < 300
+constexpr double tangent_bottom = 300;
+constexpr double tangent_shown_s = 0.1;
+
+bool tangent_column(double i, int row) {
+    return row % tangent_column_spacing == 0 && i > tangent_first_after && i < tangent_last_before;
+}
+
+bool tangent_row(double fy) { return fy > tangent_top && fy < tangent_bottom; }
+
+void print_label(ScreenServices& screen, int column, int color, const char* text) {
+    constexpr int label_row = 24;
+    screen.move_cursor(label_row, column);
+    screen.set_text_color(color);
+    screen.print_text(text);
+}
+
+}  // namespace
+
+void flash_tangent(ScreenServices& screen, const GraphWindow& window, double i, double fy, double q) {
+    constexpr double h = tangent_half;
+    const PixelRect under = screen.save_rect(i - h, fy - h, i + h, fy + h);
+    const float s = slope_to_pixels(window, q);
+    // The offsets are single-precision like the slope. A NaN slope takes the second branch and
+    // gives NaN ends, which draw nothing.
+    if (s > 1 || s < -1) {
+        const float dx = static_cast<float>(tangent_half) / s;
+        screen.draw_line(i + dx, fy - h, i - dx, fy + h, graph_color::tangent);  // 40 rows high
+    } else {
+        const float dy = static_cast<float>(tangent_half) * s;
+        screen.draw_line(i + h, fy - dy, i - h, fy + dy, graph_color::tangent);  // 40 columns wide
+    }
+    screen.wait_seconds(tangent_shown_s);
+    screen.restore_rect(i - h, fy - h, under);
+}
+
+void derivative_pass(Program& program, int order, bool tangents) {
+    const DerivativeOrder& o = orders[order];
+    const GraphWindow window = graph_window(program.settings);
+    const double n = program.settings.pixel_step;
+    const double threshold = draw_threshold(order, n);
+    const bool with_tangents = tangents && order == 1;
+    SampleTable& samples = program.samples;
+    PlotState& plot = program.plot;
+    int last_tangent_row = -1;
+
+    for (double i = 0; i <= graph_columns; i += n) {
+        // At column 0, prev_column is the last column of the pass before.
+        const double p = plot.prev_column;
+        const int ri = sample_row_of(i);
+        const int rp = sample_row_of(p);
+        // With a step below 1 two visited columns can share a table row, and the difference of
+        // x is 0: such a column forms no quotient and is passed over.
+        if (rp < 0 || ri == rp) continue;
+        const SampleRow& prev = samples.rows[rp];
+        SampleRow& row = samples.rows[ri];
+
+        const double q = (row.*o.source - prev.*o.source) / (row.x - prev.x);
+        if (o.result != nullptr) row.*o.result = q;
+        plot.last_value = q;
+        const double r = value_to_row(window, q);
+        plot.last_row = r;
+
+        if (!row_on_graph(r)) clear_flags(samples, o.result_flag, ri, {0, 4, 2});
+
+        // At most one tangent per rounded column, so a step below 1 does not show the same
+        // column's tangent again and again.
+        if (with_tangents && ri != last_tangent_row && tangent_column(i, ri)) {
+            const double fy = value_to_row(window, row.f_value);
+            if (tangent_row(fy)) {
+                flash_tangent(program.screen, window, i, fy, q);
+                last_tangent_row = ri;
+            }
+        }
+
+        if (row.*o.source_flag == 0) clear_flags(samples, o.result_flag, ri, {0, 1, 2, 4});
+
+        if (i > threshold && prev.*o.source_flag == 1 && row.*o.source_flag == 1) {
+            const Segment s = segment_at(order, i, r, p, plot.prev_row, n);
+            program.screen.draw_line(s.x1, s.y1, s.x2, s.y2, o.color);
+        }
+        plot.prev_column = i;
+        plot.prev_row = r;
+    }
+}
+
+void plot_first_derivative(Program& program, std::string_view key) {
+    derivative_pass(program, 1, key == "t");
+    print_label(program.screen, 1, graph_color::first, "    derivative");
+    if (wait_for_graph_key(program.screen) == "q") {
+        leave_graph(program.screen);
+    } else {
+        plot_higher_derivative(program, 2);
+    }
+}
+
+void plot_higher_derivative(Program& program, int order) {
+    derivative_pass(program, order, false);
+    ScreenServices& screen = program.screen;
+    switch (order) {
+        case 2:
+            print_label(screen, 1, graph_color::first, "1st");  // over the first label's blanks
+            print_label(screen, 20, graph_color::second, "2nd derivative");
+            break;
+        case 3:
+            print_label(screen, 40, graph_color::third, "3rd derivative");
+            break;
+        default:
+            print_label(screen, 60, graph_color::fourth, "4th derivative");
+            break;
+    }
+    const std::string key = wait_for_graph_key(screen);
+    if (order == highest_derivative || key == "q") {
+        leave_graph(screen);
+    } else {
+        plot_higher_derivative(program, order + 1);
+    }
+}
+
+}  // namespace velmarin

@@ -1,0 +1,152 @@
+// The desktop screen: the display model shown in an SDL2 window, with keys from SDL events and
+// real time. It adds presentation and input; all drawing is the model's.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display_model.h"
+#include "platform/model_screen.h"
+
+namespace velmarin {
+
+// What one SDL event means to the program: keys for read_key, in order, and the window's own
+// fullscreen toggle (F11, Alt+Enter), which never reaches the program.
+struct EventKeys {
+    std::vector<std::string> keys;
+    bool toggle_fullscreen = false;
+};
+
+// Translates one event. Printable characters come only from text input (layout-aware); the
+// named keys from key presses, repeats included. chord_mods are the modifiers held on the key
+// press that produced a text input event: text typed with Ctrl or (left) Alt held is dropped,
+// while AltGr, which some layouts need for printable characters, is let through.
+EventKeys translate_event(const SDL_Event& event, std::uint16_t chord_mods);
+
+struct PictureRect {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
+// Where a picture of src_h rows goes in an output of out_w by out_h pixels: the 4:3 area of the
+// monitor the program was made for, centred, its height a whole multiple of src_h whenever the
+// output has room for one (so no row is drawn taller than another), else the whole 4:3 area.
+PictureRect fit_picture(int out_w, int out_h, int src_h);
+
+struct WindowSize {
+    int w = 0;
+    int h = 0;
+};
+
+// The first window: the largest whole multiple of the 4:3 picture that fits in a comfortable
+// part of the usable desktop, at least one.
+WindowSize first_window_size(int usable_w, int usable_h);
+
+class SdlScreen : public ModelScreen {
+public:
+    // Opens the window titled "VELMARIN"; on failure is_open() is false and open_error() says why.
+    SdlScreen();
+    ~SdlScreen() override;
+    SdlScreen(const SdlScreen&) = delete;
+    SdlScreen& operator=(const SdlScreen&) = delete;
+
+    bool is_open() const { return renderer_ != nullptr; }
+    const std::string& open_error() const { return open_error_; }
+
+    // Keys typed so far, from the queue; when none waits, shows the picture and sleeps until an
+    // event or the next cursor blink, then returns "" (the program polls, and stays idle).
+    // Throws ScreenGone (window closed) once the window has been closed.
+    std::string read_key() override;
+    // Waits for real, keeping the window responsive and showing the picture.
+    void wait_seconds(double seconds) override;
+
+    // The drawing operations mark the picture as changed.
+    void set_mode(int mode) override;
+    void set_text_color(std::optional<int> fg, std::optional<int> bg = std::nullopt) override;
+    void clear_screen() override;
+    void move_cursor(int row, int col) override;
+    void show_cursor(bool visible) override;
+    void print_text(std::string_view text) override;
+    void print_number(double x) override;
+    void print_formatted(std::string_view format, double x) override;
+    void new_line() override;
+    void draw_line(double x1, double y1, double x2, double y2, int color) override;
+    void set_pixel(double x, double y, int color) override;
+    void restore_rect(double x, double y, const PixelRect& copy) override;
+    void set_palette(int attribute, int color) override;
+    void reset_palette() override;
+
+    // After the program has ended: shows the final picture until a key is pressed or the window
+    // is closed. Keys typed before are dropped.
+    void hold_until_key();
+
+    // Called whenever read_key finds no key waiting, before it sleeps: lets a caller look at the
+    // screen while the program waits for a key.
+    void set_idle_hook(std::function<void()> hook) { idle_hook_ = std::move(hook); }
+
+    // The window's picture as it would be presented now, read back from the renderer at the
+    // output's size.
+    RgbImage read_back();
+
+private:
+    double now_s() const;
+    void changed() { ++changes_; }
+    bool cursor_blinks() const;
+    bool cursor_phase_on(double now) const;
+    bool picture_stale(double now) const;
+    double next_show_s(double now) const;
+    void show_if_due(double now);
+    void present();
+    void compose();
+    void prepare_picture();
+    void drop_textures();
+    void pump_events();
+    void wait_for_event(double until_s);
+    void handle_event(const SDL_Event& event);
+    void toggle_fullscreen();
+    void throw_if_closed() const;
+
+    std::string open_error_;
+    bool video_started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* source_ = nullptr;    // the picture at the mode's own size
+    SDL_Texture* prescaled_ = nullptr; // the picture at whole-number scales, then fitted smoothly
+    int source_w_ = 0;
+    int source_h_ = 0;
+    int prescaled_w_ = 0;
+    int prescaled_h_ = 0;
+    bool prescaled_stale_ = true;
+
+    RgbImage picture_on_;   // the model's picture (with the cursor where it is shown)
+    RgbImage picture_off_;  // the same without the cursor: the dark half of a blink
+    // Drawing operations so far; those the rendered pictures and the window show.
+    unsigned long long changes_ = 1;
+    unsigned long long rendered_changes_ = 0;
+    unsigned long long shown_changes_ = 0;
+    bool must_present_ = true;  // the window was resized, exposed or reset
+    bool shown_phase_on_ = true;
+    bool uploaded_phase_on_ = true;
+    bool upload_needed_ = true;
+
+    std::uint64_t counter_hz_ = 1;
+    std::uint64_t counter_start_ = 0;
+    double refresh_s_ = 1.0 / 60.0;
+    double last_present_s_ = -1.0;
+
+    std::deque<std::string> keys_;
+    std::uint16_t chord_mods_ = 0;
+    unsigned key_presses_ = 0;
+    bool closed_ = false;
+    bool fullscreen_ = false;
+    std::function<void()> idle_hook_;
+};
+
+}  // namespace velmarin
