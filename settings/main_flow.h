@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graph/program.h"
+#include "settings/opening_screens.h"
 
 namespace velmarin {
 
@@ -12,9 +13,5 @@ enum class ProgramEnd {
 };
 
 ProgramEnd run_program(Program& program);
-
-// Polls read_key until a key arrives; the key is discarded.
-void wait_for_any_key(ScreenServices& screen);
-void show_opening_screens(ScreenServices& screen);
 
 }  // namespace velmarin
