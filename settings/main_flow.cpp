@@ -1,11 +1,81 @@
+// The main flow: the opening screens, the form as the hub, the checks made when the form is left,
+// and the hand-over to the graph. Written as loops, so that any number of graphs and restarts
+// leave the call stack as deep as it was.
 #include "settings/main_flow.h"
+
+#include "graph/graph_screen.h"
+#include "settings/settings_form.h"
+
 namespace velmarin {
+
+void open_settings_form(Program& program, FormEntryId entry) {
+    ScreenServices& screen = program.screen;
+    screen.set_mode(2);
+    screen.set_mode(0);
+    screen.set_text_color(normal_colors.fg, normal_colors.bg);
+    draw_settings_form(screen, program.settings, entry);
+}
+
+void return_to_settings_form(Program& program) {
+    open_settings_form(program, FormEntryId::function);
+}
+
+FormExit leave_settings_form(Program& program) {
+    using Next = FormExit::Next;
+    Settings& s = program.settings;
+    if (s.quit_requested) {  // before the restart: yes on both means quit
+        program.screen.set_mode(0);
+        program.screen.clear_screen();
+        return {Next::quit};
+    }
+    if (s.return_to_opening_menu) {
+        s.return_to_opening_menu = false;
+        return {Next::restart};
+    }
+    // The translator follows s.notation when the graph opens. A failed check leaves the
+    // display and the colours as they are.
+    if (s.max_x <= s.min_x) return {Next::reopen_form, FormEntryId::min_x};
+    if (s.max_y <= s.min_y) return {Next::reopen_form, FormEntryId::min_y};
+    if (s.limit_a < s.min_x || s.limit_a > s.max_x) return {Next::reopen_form, FormEntryId::limit_a};
+    if (s.limit_b < s.min_x || s.limit_b > s.max_x) return {Next::reopen_form, FormEntryId::limit_b};
+    if (s.calculus_mode == CalculusMode::integral) s.pixel_step = 1;
+    if (s.pixel_step < smallest_pixel_step || s.pixel_step > largest_pixel_step) {
+        return {Next::reopen_form, FormEntryId::pixel_step};
+    }
+    return {Next::graph};
+}
+
+std::optional<ProgramEnd> start_program(Program& program) {
+    show_opening_screens(program.screen);
+    reset_settings(program.settings);
+    open_settings_form(program, FormEntryId::function);
+    for (;;) {
+        const FormExit exit = leave_settings_form(program);
+        switch (exit.next) {
+            case FormExit::Next::quit:
+                return ProgramEnd::quit;
+            case FormExit::Next::restart:
+                return std::nullopt;
+            case FormExit::Next::reopen_form:
+                draw_settings_form(program.screen, program.settings, exit.entry);
+                break;
+            case FormExit::Next::graph:
+                program.screen.clear_screen();
+                if (open_graph_screen(program) == GraphEnd::function_error) return ProgramEnd::function_error;
+                return_to_settings_form(program);
+                break;
+        }
+    }
+}
+
 ProgramEnd run_program(Program& program) {
     try {
-        show_opening_screens(program.screen);
+        for (;;) {
+            if (const std::optional<ProgramEnd> end = start_program(program)) return *end;
+        }
     } catch (const ScreenGone&) {
         return ProgramEnd::screen_gone;
     }
-    return ProgramEnd::quit;
 }
+
 }  // namespace velmarin

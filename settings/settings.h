@@ -26,8 +26,12 @@ struct Settings {
     TypingMode typing_mode = TypingMode::insert;
     bool return_to_opening_menu = false;
     bool quit_requested = false;
+
+    bool operator==(const Settings&) const = default;
 };
 
-inline void reset_settings(Settings& settings) { settings = Settings{}; }
+inline void reset_settings(Settings& settings) {
+    settings = Settings{};
+}
 
 }  // namespace velmarin

@@ -1,0 +1,90 @@
+// The twelve entries of the settings form, in the order the cursor keys visit them, with their
+// places on the screen, and the state the form shares with its line editor.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "platform/screen_services.h"
+#include "settings/settings.h"
+
+namespace velmarin {
+
+// In the order of the form's cursor keys; form_entries is kept in the same order.
+enum class FormEntryId {
+    function,
+    limit_a,
+    limit_b,
+    notation,
+    calculus_mode,
+    min_x,
+    max_x,
+    min_y,
+    max_y,
+    pixel_step,
+    return_to_opening_menu,
+    quit,
+};
+
+// text, number and step entries are edited by the line editor; toggles flip with Enter.
+enum class EntryKind { text, number, step, toggle };
+
+struct FormEntry {
+    FormEntryId id;
+    EntryKind kind;
+    int row;  // where the entry's value begins on the text screen
+    int column;
+};
+
+inline constexpr std::array<FormEntry, 12> form_entries{{
+    {FormEntryId::function, EntryKind::text, 4, 23},
+    {FormEntryId::limit_a, EntryKind::number, 6, 17},
+    {FormEntryId::limit_b, EntryKind::number, 6, 38},
+    {FormEntryId::notation, EntryKind::toggle, 5, 65},
+    {FormEntryId::calculus_mode, EntryKind::toggle, 7, 65},
+    {FormEntryId::min_x, EntryKind::number, 8, 17},
+    {FormEntryId::max_x, EntryKind::number, 8, 38},
+    {FormEntryId::min_y, EntryKind::number, 9, 17},
+    {FormEntryId::max_y, EntryKind::number, 9, 38},
+    {FormEntryId::pixel_step, EntryKind::step, 12, 30},
+    {FormEntryId::return_to_opening_menu, EntryKind::toggle, 23, 26},
+    {FormEntryId::quit, EntryKind::toggle, 23, 52},
+}};
+
+inline constexpr const FormEntry& form_entry(FormEntryId id) {
+    return form_entries[static_cast<std::size_t>(id)];
+}
+
+inline constexpr bool is_editable(EntryKind kind) {
+    return kind != EntryKind::toggle;
+}
+
+// Widths of the edited texts; the function's is function_text_width.
+inline constexpr int number_field_width = 10;
+inline constexpr int step_field_width = 5;
+
+struct TextColors {
+    int fg;
+    int bg;
+};
+inline constexpr TextColors normal_colors{11, 4};     // light cyan on red: the whole form
+inline constexpr TextColors highlight_colors{14, 1};  // yellow on blue: the current entry
+inline constexpr TextColors cursor_colors{14, 2};     // yellow on green: the editor's cursor cell
+
+// Where the form shows the typing mode.
+inline constexpr int typing_mode_row = 6;
+inline constexpr int typing_mode_column = 65;
+
+// What the form and its editor share while the form is open.
+struct FormState {
+    ScreenServices& screen;
+    Settings& settings;
+    FormEntryId current = FormEntryId::function;
+    std::string working_text;  // the current entry's text as shown and edited
+    int row = 1;
+    int column = 1;
+    int cursor_pos = 1;  // the editor's cursor, counted from 1; 1 whenever the editor is idle
+};
+
+}  // namespace velmarin

@@ -1,0 +1,282 @@
+// The settings form: drawing, moving the highlight, toggles and the key loop.
+#include "settings/settings_form.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
+
+#include "platform/number_text.h"
+#include "settings/form_keys.h"
+#include "settings/line_editor.h"
+
+namespace velmarin {
+namespace {
+
+// How the form uses its keys, on its right.
+constexpr int key_help_column = 55;
+constexpr int key_help_first_row = 10;
+constexpr std::array<std::string_view, 12> key_help{
+    "Use up and down cursor",     "keys to move between en-",  "tries.  Typing then pro-",
+    "duces new entry.  Use",      "left and right keys to",    "edit characters.  Then",
+    "typing overwrites or",       "inserts (^V toggles).",     "^G deletes character.",
+    "^T deletes to end of line.", "<RETURN> toggles choices.", "<ESC> when done.",
+};
+
+// What the graph's keys do, on the left.
+constexpr int graph_help_first_row = 14;
+constexpr std::array<std::string_view, 5> graph_help{
+    "When you are in the DERIVATIVE mode...", "After plotting function or derivative,",
+    "hit q to return to this menu; hit t to", "see tangent lines for 1st derivative; hit",
+    "any other key to plot derivative(s).",
+};
+
+constexpr std::string_view yes_text = "yes";
+constexpr std::string_view no_text = "no ";  // as wide as "yes", so either covers the other
+constexpr std::string_view aos_text = "aos";
+constexpr std::string_view rpn_text = "rpn";
+constexpr std::string_view derivative_text = "derivative";
+constexpr std::string_view integral_text = "integral  ";  // as wide as "derivative"
+
+std::string_view yes_no_text(bool yes) {
+    return yes ? yes_text : no_text;
+}
+std::string_view notation_text(Notation n) {
+    return n == Notation::aos ? aos_text : rpn_text;
+}
+std::string_view mode_text(CalculusMode m) {
+    return m == CalculusMode::derivative ? derivative_text : integral_text;
+}
+
+void print_at(ScreenServices& screen, int row, int column, std::string_view text) {
+    screen.move_cursor(row, column);
+    screen.print_text(text);
+}
+
+void set_colors(ScreenServices& screen, TextColors colors) {
+    screen.set_text_color(colors.fg, colors.bg);
+}
+
+// A text made exactly `width` characters long, cut or padded with blanks.
+std::string fitted(std::string text, int width) {
+    text.resize(static_cast<std::size_t>(width), ' ');
+    return text;
+}
+
+// The first 10 characters of a single-precision limit's text, as the form first shows a and b.
+std::string limit_text(float limit) {
+    return number_text(limit).substr(0, number_field_width);
+}
+
+// Every text of the form, in the order in which a later text overwrites an earlier one.
+void draw_form_texts(ScreenServices& screen, const Settings& s) {
+    print_at(screen, 1, 1, "               Coordinate system is 2-dimensional rectangular");
+    print_at(screen, 3, 1, "Curve");
+    print_at(screen, 4, 1, " function: y = f(x) = ");
+    screen.print_text(s.function_text);
+    print_at(screen, 5, 1, "Integration");
+    print_at(screen, 6, 1, "    limits: a = ");
+    screen.print_text(limit_text(s.limit_a));
+    print_at(screen, 8, 1, "Limits: min x = ");
+    screen.print_number(s.min_x);
+    print_at(screen, 9, 1, "        min y = ");
+    screen.print_number(s.min_y);
+    print_at(screen, 10, 1, "There are 640 pixels across");
+    print_at(screen, 11, 1, " the screen in EGA mode.");
+    print_at(screen, 12, 1, "Plot every nth pixel for n = ");
+    screen.print_number(s.pixel_step);
+    print_at(screen, 23, 1, "Return to opening menu?  ");
+    screen.print_text(yes_no_text(s.return_to_opening_menu));
+    print_at(screen, 23, 45, "quit?  ");
+    screen.print_text(yes_no_text(s.quit_requested));
+    print_at(screen, 5, 65, notation_text(s.notation));
+    screen.print_text(" logic");
+    print_at(screen, typing_mode_row, typing_mode_column,
+             s.typing_mode == TypingMode::insert ? "insert" : "overwrite");
+    screen.print_text(" mode   ");
+    print_at(screen, 7, 65, mode_text(s.calculus_mode));
+    for (std::size_t i = 0; i < key_help.size(); ++i) {
+        print_at(screen, key_help_first_row + static_cast<int>(i), key_help_column, key_help[i]);
+    }
+    print_at(screen, 6, 34, "b = ");
+    screen.print_text(limit_text(s.limit_b));
+    print_at(screen, 8, 30, "max x = ");
+    screen.print_number(s.max_x);
+    print_at(screen, 9, 30, "max y = ");
+    screen.print_number(s.max_y);
+    for (std::size_t i = 0; i < graph_help.size(); ++i) {
+        print_at(screen, graph_help_first_row + static_cast<int>(i), 1, graph_help[i]);
+    }
+}
+
+// Down moves to the next entry, after the twelfth the first; Up the other way.
+FormEntryId neighbour(FormEntryId entry, int step) {
+    constexpr int count = static_cast<int>(form_entries.size());
+    const int index = (static_cast<int>(entry) + step + count) % count;
+    return form_entries[static_cast<std::size_t>(index)].id;
+}
+
+void move_highlight(FormState& form, int step) {
+    show_entry_normal(form);
+    form.current = neighbour(form.current, step);
+    prepare_entry(form);
+    show_entry_highlighted(form);
+}
+
+enum class FormKeyOutcome { stay, leave };
+
+// One key of the key loop, tested against the entry current at that moment. A key that ends the
+// line editor comes back here at once, as if it had just been read.
+FormKeyOutcome dispatch_form_key(FormState& form, std::string key) {
+    for (;;) {
+        if (is_scan(key, keys::scan_down)) {
+            move_highlight(form, +1);
+        } else if (is_scan(key, keys::scan_up)) {
+            move_highlight(form, -1);
+        } else if (is_code(key, keys::ctrl_v) || is_scan(key, keys::scan_ins)) {
+            flip_typing_mode(form);
+        } else if (is_code(key, keys::enter)) {
+            toggle_entry(form);
+        } else if (is_editable(form_entry(form.current).kind) &&
+                   (is_scan(key, keys::scan_left) || is_scan(key, keys::scan_right))) {
+            form.cursor_pos = 1;
+            key = edit_field(form, "");
+            continue;
+        } else if (is_editable(form_entry(form.current).kind) && is_accepted_character(key)) {
+            // Typing on an entry replaces its whole value.
+            form.working_text.assign(form.working_text.size(), ' ');
+            key = edit_field(form, key);
+            continue;
+        } else if (is_code(key, keys::esc)) {
+            return FormKeyOutcome::leave;
+        }
+        return FormKeyOutcome::stay;
+    }
+}
+
+}  // namespace
+
+std::string number_field_text(double x) {
+    std::string t = number_text(x);
+    const std::size_t length = t.size();
+    const std::size_t e = t.find('E');
+    if (length > static_cast<std::size_t>(number_field_width) && e != std::string::npos) {
+        // The exponent part stays whole; the mantissa gives up the digits that do not fit.
+        const std::size_t exponent_length = length - e;
+        t = t.substr(0, static_cast<std::size_t>(number_field_width) - exponent_length) + t.substr(e);
+    }
+    return fitted(std::move(t), number_field_width);
+}
+
+void prepare_entry(FormState& form) {
+    const FormEntry& entry = form_entry(form.current);
+    const Settings& s = form.settings;
+    form.row = entry.row;
+    form.column = entry.column;
+    switch (entry.id) {
+        case FormEntryId::function:
+            form.working_text = fitted(s.function_text, function_text_width);
+            break;
+        case FormEntryId::limit_a:
+            form.working_text = number_field_text(s.limit_a);
+            break;
+        case FormEntryId::limit_b:
+            form.working_text = number_field_text(s.limit_b);
+            break;
+        case FormEntryId::notation:
+            form.working_text = notation_text(s.notation);
+            break;
+        case FormEntryId::calculus_mode:
+            form.working_text = mode_text(s.calculus_mode);
+            break;
+        case FormEntryId::min_x:
+            form.working_text = number_field_text(s.min_x);
+            break;
+        case FormEntryId::max_x:
+            form.working_text = number_field_text(s.max_x);
+            break;
+        case FormEntryId::min_y:
+            form.working_text = number_field_text(s.min_y);
+            break;
+        case FormEntryId::max_y:
+            form.working_text = number_field_text(s.max_y);
+            break;
+        case FormEntryId::pixel_step:
+            form.working_text = fitted(number_text(s.pixel_step), step_field_width);
+            break;
+        case FormEntryId::return_to_opening_menu:
+            form.working_text = yes_no_text(s.return_to_opening_menu);
+            break;
+        case FormEntryId::quit:
+            form.working_text = yes_no_text(s.quit_requested);
+            break;
+    }
+}
+
+void show_entry_normal(FormState& form) {
+    form.screen.move_cursor(form.row, form.column);
+    set_colors(form.screen, normal_colors);
+    form.screen.print_text(form.working_text);
+}
+
+void show_entry_highlighted(FormState& form) {
+    ScreenServices& screen = form.screen;
+    if (form_entry(form.current).kind == EntryKind::number) {
+        // A number's first text may have been longer than its working text.
+        screen.move_cursor(form.row, form.column);
+        set_colors(screen, normal_colors);
+        screen.print_text(std::string(static_cast<std::size_t>(number_field_width), ' '));
+    }
+    screen.move_cursor(form.row, form.column);
+    set_colors(screen, highlight_colors);
+    screen.print_text(form.working_text);
+    set_colors(screen, normal_colors);
+}
+
+void toggle_entry(FormState& form) {
+    Settings& s = form.settings;
+    std::string& text = form.working_text;
+    switch (form.current) {
+        case FormEntryId::return_to_opening_menu:
+        case FormEntryId::quit: {
+            text = text == yes_text ? no_text : yes_text;
+            const bool yes = text == yes_text;
+            if (form.current == FormEntryId::quit) {
+                s.quit_requested = yes;
+            } else {
+                s.return_to_opening_menu = yes;
+            }
+            break;
+        }
+        case FormEntryId::notation:
+            text = text == aos_text ? rpn_text : aos_text;
+            s.notation = text == aos_text ? Notation::aos : Notation::rpn;
+            break;
+        case FormEntryId::calculus_mode:
+            text = text == integral_text ? derivative_text : integral_text;
+            s.calculus_mode = text == integral_text ? CalculusMode::integral : CalculusMode::derivative;
+            break;
+        default:
+            return;  // Enter does nothing on an editable entry
+    }
+    show_entry_highlighted(form);  // a toggle is no number entry: no clearing first
+}
+
+void flip_typing_mode(FormState& form) {
+    TypingMode& mode = form.settings.typing_mode;
+    mode = mode == TypingMode::insert ? TypingMode::overwrite : TypingMode::insert;
+    print_at(form.screen, typing_mode_row, typing_mode_column,
+             mode == TypingMode::overwrite ? "overwrite mode" : "insert mode   ");
+}
+
+void draw_settings_form(ScreenServices& screen, Settings& settings, FormEntryId entry) {
+    screen.clear_screen();
+    draw_form_texts(screen, settings);
+    FormState form{screen, settings, entry, {}, 1, 1, 1};  // the cursor starts at position 1
+    prepare_entry(form);
+    show_entry_highlighted(form);
+    while (dispatch_form_key(form, next_form_key(screen)) == FormKeyOutcome::stay) {
+    }
+}
+
+}  // namespace velmarin
