@@ -160,9 +160,12 @@ std::string check_script(std::string_view script) {
 
 std::string_view end_line(ProgramEnd end) {
     switch (end) {
-        case ProgramEnd::quit: return "end: quit";
-        case ProgramEnd::function_error: return "end: function error";
-        case ProgramEnd::screen_gone: return "end: waiting";
+        case ProgramEnd::quit:
+            return "end: quit";
+        case ProgramEnd::function_error:
+            return "end: function error";
+        case ProgramEnd::screen_gone:
+            return "end: waiting";
     }
     return "end: waiting";
 }
@@ -201,7 +204,8 @@ bool write_samples(const std::string& path, const SampleTable& samples) {
 }  // namespace
 
 std::string replay_usage() {
-    return "usage: velmarin-replay [--keys SCRIPT] [--png FILE] [--text FILE] [--trace FILE] [--samples FILE]\n"
+    return "usage: velmarin-replay [--keys SCRIPT] [--png FILE] [--text FILE] [--trace FILE] [--samples "
+           "FILE]\n"
            "\n"
            "Runs VELMARIN on a virtual screen, pressing the keys of SCRIPT, and writes what it shows.\n"
            "\n"
@@ -226,12 +230,17 @@ std::string replay_usage() {
 int run_replay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParsedLine line = parse_command_line(args);
     switch (line.outcome) {
-        case ParseOutcome::help: out << replay_usage(); return replay_exit_ok;
-        case ParseOutcome::version: out << program_name << ' ' << VELMARIN_VERSION << '\n'; return replay_exit_ok;
+        case ParseOutcome::help:
+            out << replay_usage();
+            return replay_exit_ok;
+        case ParseOutcome::version:
+            out << program_name << ' ' << VELMARIN_VERSION << '\n';
+            return replay_exit_ok;
         case ParseOutcome::usage_error:
             err << program_name << ": " << line.error << "\n\n" << replay_usage();
             return replay_exit_usage;
-        case ParseOutcome::run: break;
+        case ParseOutcome::run:
+            break;
     }
     const ReplayOptions& options = line.options;
     const std::string script = options.keys.value_or("");
@@ -252,7 +261,8 @@ int run_replay(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     ReplayScreen screen(script);
     std::optional<TraceScreen> tracer;
-    if (options.trace) tracer.emplace(screen, trace_file.is_open() ? static_cast<std::ostream&>(trace_file) : discarded);
+    if (options.trace)
+        tracer.emplace(screen, trace_file.is_open() ? static_cast<std::ostream&>(trace_file) : discarded);
     Program program(tracer ? static_cast<ScreenServices&>(*tracer) : screen);
     const ProgramEnd end = run_program(program);
 
@@ -263,11 +273,13 @@ int run_replay(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (trace_file.is_open()) trace_file.close();
         if (!trace_file.good()) failed.push_back(*options.trace);
     }
-    if (options.samples && !write_samples(*options.samples, program.samples)) failed.push_back(*options.samples);
+    if (options.samples && !write_samples(*options.samples, program.samples))
+        failed.push_back(*options.samples);
 
     out << end_line(end) << '\n';
     if (end != ProgramEnd::screen_gone) {
-        if (const std::size_t unused = screen.unused_keys(); unused > 0) out << "unused keys: " << unused << '\n';
+        if (const std::size_t unused = screen.unused_keys(); unused > 0)
+            out << "unused keys: " << unused << '\n';
     }
     for (const std::string& path : failed) err << program_name << ": cannot write " << path << '\n';
     return failed.empty() ? replay_exit_ok : replay_exit_file_error;

@@ -24,13 +24,26 @@ constexpr int display_colour_mask = 63;
 constexpr int cursor_first_row_px = cell_height_px - 2;
 
 // The default mapping of attributes 0..15 onto the 64 display colours.
-constexpr std::array<int, palette_size> default_palette{0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+constexpr std::array<int, palette_size> default_palette{0,  1,  2,  3,  4,  5,  20, 7,
+                                                        56, 57, 58, 59, 60, 61, 62, 63};
 
 constexpr std::array<std::array<std::uint8_t, 3>, 16> pc_text_colours{{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // Line ends farther out than this are first clipped, as real numbers, to the square of this
@@ -61,42 +74,62 @@ std::int64_t ceil_div(std::int64_t a, std::int64_t b) {  // b > 0
     return -floor_div(-a, b);
 }
 
-// Clips the real segment to the far box (Liang-Barsky). The working is done on halves of the
-// coordinates so that no difference overflows; an infinite coordinate stands for the largest
-// finite one, so a segment with an infinite end is the limit of ever longer ones. The clipped ends
-// carry the rounding of this arithmetic, which can move the line by a pixel only when both ends
-// lie far out. False when nothing of the segment lies in the box.
+// Where a segment comes into the far box or leaves it: the parameter s counted from the first
+// end, r = 1 - s counted from the second (each computed directly, never as a difference), and the
+// side that cuts it (axis 0 for x, 1 for y; -1 when the end lies inside and is kept).
+struct Cut {
+    long double s;
+    long double r;
+    int axis;
+    long double side;
+};
+
+// Clips the real segment to the far box (Liang-Barsky), in extended precision so that no
+// difference of two ends overflows; an infinite coordinate stands for the largest finite one, so a
+// segment with an infinite end is the limit of ever longer ones. An end inside the box is kept as
+// it is. A cut end lies exactly on the side that cut it, and its other coordinate is measured from
+// the nearer end, so it stays exact to a small fraction of a pixel whenever one end is near or
+// one coordinate is small at both ends, as in every line of a graph (its columns are small); only
+// with both coordinates of both ends far out can the rounding move it further.
+// False when nothing of the segment lies in the box.
 bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
-    constexpr double largest = std::numeric_limits<double>::max();
-    for (double* v : {&x1, &y1, &x2, &y2})
-        if (std::isinf(*v)) *v = *v > 0 ? largest : -largest;
-    const double hx = x1 / 2, hy = y1 / 2;
-    const double dx = x2 / 2 - hx, dy = y2 / 2 - hy;
-    const double half_box = far_box / 2;
-    double enter = 0.0, leave = 1.0;
-    // Each side: the segment p + s*d stays inside while s*step <= room.
-    const std::array<std::array<double, 2>, 4> sides{{
-        {-dx, hx + half_box},
-        {dx, half_box - hx},
-        {-dy, hy + half_box},
-        {dy, half_box - hy},
-    }};
-    for (const auto& [step, room] : sides) {
-        if (step == 0.0) {
-            if (room < 0.0) return false;
+    using Real = long double;
+    const auto finite = [](double v) -> Real {
+        constexpr double largest = std::numeric_limits<double>::max();
+        return std::isinf(v) ? (v > 0 ? largest : -largest) : v;
+    };
+    const std::array<Real, 2> a{finite(x1), finite(y1)};
+    const std::array<Real, 2> b{finite(x2), finite(y2)};
+    const Real box = far_box;
+    Cut in{0, 1, -1, 0};
+    Cut out{1, 0, -1, 0};
+    for (int axis = 0; axis < 2; ++axis) {
+        const Real d = b[axis] - a[axis];
+        if (d == 0) {
+            if (a[axis] < -box || a[axis] > box) return false;
             continue;
         }
-        const double s = room / step;
-        if (step < 0.0) {
-            enter = std::max(enter, s);
-        } else {
-            leave = std::min(leave, s);
+        for (const Real side : {-box, box}) {
+            const Cut cut{(side - a[axis]) / d, (b[axis] - side) / d, axis, side};
+            // Moving up the segment comes in over the lower side; moving down, over the upper.
+            if ((side < 0) == (d > 0)) {
+                if (cut.s > in.s) in = cut;
+            } else if (cut.s < out.s) {
+                out = cut;
+            }
         }
     }
-    if (enter > leave) return false;
-    const auto at = [&](double s, double h, double d) { return std::clamp(2 * (h + s * d), -far_box, far_box); };
-    const double nx1 = at(enter, hx, dx), ny1 = at(enter, hy, dy);
-    const double nx2 = at(leave, hx, dx), ny2 = at(leave, hy, dy);
+    if (in.s > out.s) return false;
+    const auto coordinate = [&](const Cut& cut, int axis) {
+        if (axis == cut.axis) return static_cast<double>(cut.side);
+        const Real d = b[axis] - a[axis];
+        const Real v = cut.s <= cut.r ? a[axis] + cut.s * d : b[axis] - cut.r * d;
+        return static_cast<double>(std::clamp(v, -box, box));
+    };
+    const double nx1 = in.axis < 0 ? x1 : coordinate(in, 0);
+    const double ny1 = in.axis < 0 ? y1 : coordinate(in, 1);
+    const double nx2 = out.axis < 0 ? x2 : coordinate(out, 0);
+    const double ny2 = out.axis < 0 ? y2 : coordinate(out, 1);
     x1 = nx1;
     y1 = ny1;
     x2 = nx2;
@@ -106,7 +139,9 @@ bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
 
 }  // namespace
 
-std::array<std::uint8_t, 3> text_color_rgb(int color) { return pc_text_colours[color & colour_mask]; }
+std::array<std::uint8_t, 3> text_color_rgb(int color) {
+    return pc_text_colours[color & colour_mask];
+}
 
 std::array<std::uint8_t, 3> display_color_rgb(int color) {
     // Bits 5, 4, 3 are the weaker red, green, blue; bits 2, 1, 0 the stronger.
@@ -120,7 +155,9 @@ std::array<std::uint8_t, 3> display_color_rgb(int color) {
     return rgb;
 }
 
-DisplayModel::DisplayModel() : plane_(screen_width_px * screen_height_px, 0) { set_mode(text_mode); }
+DisplayModel::DisplayModel() : plane_(screen_width_px * screen_height_px, 0) {
+    set_mode(text_mode);
+}
 
 // Modes other than 0, 2 and 9 do not exist on this display and are ignored.
 void DisplayModel::set_mode(int mode) {
@@ -154,7 +191,9 @@ void DisplayModel::move_cursor(int row, int col) {
     wrap_pending_ = false;
 }
 
-void DisplayModel::show_cursor(bool visible) { cursor_visible_ = visible; }
+void DisplayModel::show_cursor(bool visible) {
+    cursor_visible_ = visible;
+}
 
 void DisplayModel::print_text(std::string_view text) {
     for (const char ch : text) put_char(ch);
@@ -165,7 +204,9 @@ void DisplayModel::print_number(double x) {
     print_text(" ");
 }
 
-void DisplayModel::print_formatted(std::string_view format, double x) { print_text(formatted_text(format, x)); }
+void DisplayModel::print_formatted(std::string_view format, double x) {
+    print_text(formatted_text(format, x));
+}
 
 void DisplayModel::new_line() {
     wrap_pending_ = false;
@@ -306,7 +347,8 @@ PixelRect DisplayModel::save_rect(double x1, double y1, double x2, double y2) co
 // A copy whose size does not match its attributes is not written.
 void DisplayModel::restore_rect(double x, double y, const PixelRect& copy) {
     if (copy.width <= 0 || copy.height <= 0 ||
-        copy.attributes.size() != static_cast<std::size_t>(copy.width) * static_cast<std::size_t>(copy.height))
+        copy.attributes.size() !=
+            static_cast<std::size_t>(copy.width) * static_cast<std::size_t>(copy.height))
         return;
     const auto left = round_clamped(x, -copy.width, screen_width_px);
     const auto top = round_clamped(y, -copy.height, screen_height_px);
@@ -317,8 +359,8 @@ void DisplayModel::restore_rect(double x, double y, const PixelRect& copy) {
         for (int c = 0; c < copy.width; ++c) {
             const std::int64_t px = *left + c;
             if (px < 0 || px >= screen_width_px) continue;
-            plane_[static_cast<std::size_t>(py * screen_width_px + px)] =
-                static_cast<std::uint8_t>(copy.attributes[static_cast<std::size_t>(r * copy.width + c)] & colour_mask);
+            plane_[static_cast<std::size_t>(py * screen_width_px + px)] = static_cast<std::uint8_t>(
+                copy.attributes[static_cast<std::size_t>(r * copy.width + c)] & colour_mask);
         }
     }
 }
@@ -327,11 +369,17 @@ void DisplayModel::set_palette(int attribute, int color) {
     palette_[attribute & colour_mask] = color & display_colour_mask;
 }
 
-void DisplayModel::reset_palette() { palette_ = default_palette; }
+void DisplayModel::reset_palette() {
+    palette_ = default_palette;
+}
 
-int DisplayModel::width_px() const { return screen_width_px; }
+int DisplayModel::width_px() const {
+    return screen_width_px;
+}
 
-int DisplayModel::height_px() const { return mode_ == reset_mode ? reset_mode_height_px : screen_height_px; }
+int DisplayModel::height_px() const {
+    return mode_ == reset_mode ? reset_mode_height_px : screen_height_px;
+}
 
 // Rows and columns outside the screen read the nearest cell on it.
 const TextCell& DisplayModel::cell(int row, int col) const {
@@ -360,7 +408,8 @@ RgbImage DisplayModel::render() const {
     image.height = height_px();
     image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
     const auto put = [&](int x, int y, const std::array<std::uint8_t, 3>& rgb) {
-        std::copy(rgb.begin(), rgb.end(), image.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + x) * 3);
+        std::copy(rgb.begin(), rgb.end(),
+                  image.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + x) * 3);
     };
     if (mode_ == text_mode) {
         for (int row = 1; row <= text_rows; ++row) {
@@ -372,7 +421,8 @@ RgbImage DisplayModel::render() const {
                 const bool has_cursor = cursor_visible_ && row == cursor_row_ && col == cursor_col_;
                 for (int r = 0; r < cell_height_px; ++r) {
                     for (int c = 0; c < cell_width_px; ++c) {
-                        const bool on = ((glyph[r] >> (7 - c)) & 1) != 0 || (has_cursor && r >= cursor_first_row_px);
+                        const bool on =
+                            ((glyph[r] >> (7 - c)) & 1) != 0 || (has_cursor && r >= cursor_first_row_px);
                         put((col - 1) * cell_width_px + c, (row - 1) * cell_height_px + r, on ? fg : bg);
                     }
                 }
@@ -382,7 +432,8 @@ RgbImage DisplayModel::render() const {
     }
     std::array<std::array<std::uint8_t, 3>, palette_size> colours{};
     for (int a = 0; a < palette_size; ++a)
-        colours[a] = mode_ == graphics_mode ? display_color_rgb(palette_[a]) : text_color_rgb(a == 0 ? 0 : 15);
+        colours[a] =
+            mode_ == graphics_mode ? display_color_rgb(palette_[a]) : text_color_rgb(a == 0 ? 0 : 15);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) put(x, y, colours[pixel(x, y)]);
     return image;

@@ -57,7 +57,7 @@ public:
 
     // Reading back, for the screens, the runner and the tests. Rows and columns count from 1.
     int mode() const { return mode_; }
-    int text_color() const { return fg_; }        // the foreground (mode 9: the text attribute)
+    int text_color() const { return fg_; }  // the foreground (mode 9: the text attribute)
     int background_color() const { return bg_; }
     int width_px() const;
     int height_px() const;
@@ -78,7 +78,8 @@ private:
     void line_feed();
     void scroll_up();
     void draw_glyph(int row, int col, char ch, int fg);
-    void draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::uint8_t attribute);
+    void draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                           std::uint8_t attribute);
 
     int mode_ = 0;
     std::array<TextCell, text_rows * text_columns> cells_{};

@@ -85,7 +85,8 @@ std::optional<Font> parse_psf1(const std::vector<std::uint8_t>& b, std::string& 
     for (std::size_t g = 0; g < count && at + 1 < b.size(); ++g) {
         bool in_sequence = false;
         while (at + 1 < b.size()) {
-            const std::uint32_t u = static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8;
+            const std::uint32_t u = static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1])
+                                                                            << 8;
             at += 2;
             if (u == 0xFFFF) break;
             if (u == 0xFFFE) {
@@ -171,7 +172,8 @@ std::optional<Font> parse_psf2(const std::vector<std::uint8_t>& b, std::string& 
 
 std::optional<Font> parse_psf(const std::vector<std::uint8_t>& b, std::string& error) {
     if (b.size() >= 4 && b[0] == 0x36 && b[1] == 0x04) return parse_psf1(b, error);
-    if (b.size() >= 4 && b[0] == 0x72 && b[1] == 0xB5 && b[2] == 0x4A && b[3] == 0x86) return parse_psf2(b, error);
+    if (b.size() >= 4 && b[0] == 0x72 && b[1] == 0xB5 && b[2] == 0x4A && b[3] == 0x86)
+        return parse_psf2(b, error);
     error = "not a PSF font";
     return std::nullopt;
 }
@@ -240,7 +242,11 @@ int main(int argc, char** argv) {
             ++missing;
         }
     }
-    if (missing > 0) std::fprintf(stderr, "font_to_header: %d printable characters have no glyph\n", missing);
+    // Every printable character must be crisp on the screen: a font that lacks one is not used.
+    if (missing > 0) {
+        std::fprintf(stderr, "font_to_header: %s: %d printable characters have no glyph\n", argv[1], missing);
+        return 1;
+    }
     if (!write_header(argv[2], table)) {
         std::fprintf(stderr, "font_to_header: cannot write %s\n", argv[2]);
         return 1;

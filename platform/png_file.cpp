@@ -7,7 +7,8 @@ namespace velmarin {
 
 bool write_png(const std::string& path, const RgbImage& image) {
     if (image.width <= 0 || image.height <= 0 ||
-        image.rgb.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
+        image.rgb.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
         return false;
     png_image png{};
     png.version = PNG_IMAGE_VERSION;

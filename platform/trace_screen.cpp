@@ -16,9 +16,13 @@ void put(std::ostream& out, double x) {
     out << ' ' << std::string_view(text.data(), static_cast<std::size_t>(end - text.data()));
 }
 
-void put(std::ostream& out, int x) { out << ' ' << x; }
+void put(std::ostream& out, int x) {
+    out << ' ' << x;
+}
 
-void put(std::ostream& out, bool x) { out << (x ? " true" : " false"); }
+void put(std::ostream& out, bool x) {
+    out << (x ? " true" : " false");
+}
 
 void put(std::ostream& out, std::optional<int> x) {
     if (x) {
@@ -32,10 +36,18 @@ void put(std::ostream& out, std::string_view s) {
     out << " \"";
     for (const char ch : s) {
         switch (ch) {
-        case '"': out << "\\\""; break;
-        case '\\': out << "\\\\"; break;
-        case '\0': out << "\\0"; break;
-        default: out << ch; break;
+            case '"':
+                out << "\\\"";
+                break;
+            case '\\':
+                out << "\\\\";
+                break;
+            case '\0':
+                out << "\\0";
+                break;
+            default:
+                out << ch;
+                break;
         }
     }
     out << '"';

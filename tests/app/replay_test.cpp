@@ -1,0 +1,246 @@
+// The headless runner as its users drive it: the built velmarin-replay run on key scripts through
+// the opening screens, checked from the files it writes, its end lines and its usage errors.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velmarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A word for the shell, in single quotes.
+std::string quoted(const std::string& word) {
+    std::string q = "'";
+    for (const char ch : word) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return q + "'";
+}
+
+struct Picture {
+    unsigned width = 0;
+    unsigned height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::array<std::uint8_t, 3> at(unsigned x, unsigned y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+Picture read_png(const fs::path& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    Picture picture;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
+    image.format = PNG_FORMAT_RGB;
+    picture.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) return {};
+    picture.width = image.width;
+    picture.height = image.height;
+    return picture;
+}
+
+class Replay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "velmarin-replay-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path file(const std::string& name) const { return dir_ / name; }
+
+    RunResult replay(const std::vector<std::string>& args) const {
+        std::string command = quoted(VELMARIN_REPLAY);
+        for (const std::string& a : args) command += " " + quoted(a);
+        command +=
+            " >" + quoted(file("stdout").string()) + " 2>" + quoted(file("stderr").string()) + " </dev/null";
+        const int raw = std::system(command.c_str());
+        RunResult run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = read_file(file("stdout"));
+        run.err = read_file(file("stderr"));
+        return run;
+    }
+
+    fs::path dir_;
+};
+
+const std::array<std::uint8_t, 3> blue{0x00, 0x00, 0xAA};
+const std::array<std::uint8_t, 3> light_cyan{0x55, 0xFF, 0xFF};
+const std::array<std::uint8_t, 3> yellow{0xFF, 0xFF, 0x55};
+
+TEST_F(Replay, EmptyScriptWaitsOnTheTitleScreen) {
+    const RunResult run = replay(
+        {"--keys", "", "--text", file("t.txt"), "--trace", file("trace.txt"), "--png", file("title.png")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "end: waiting\n");
+    EXPECT_EQ(run.err, "");
+
+    const std::vector<std::string> text = lines_of(read_file(file("t.txt")));
+    ASSERT_EQ(text.size(), 25u);
+    for (const std::string& line : text) EXPECT_EQ(line.size(), 80u);
+    EXPECT_EQ(text[1], "   Welcome to" + std::string(67, ' '));
+    EXPECT_EQ(text[4].substr(0, 32), "                       VELMARIN ");
+    EXPECT_EQ(text[18], "Hit any key to continue..." + std::string(54, ' '));
+
+    const std::vector<std::string> trace = lines_of(read_file(file("trace.txt")));
+    ASSERT_GE(trace.size(), 8u);
+    EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + 8),
+              (std::vector<std::string>{"set_mode 2", "set_mode 0", "set_text_color 11 1", "clear_screen",
+                                        "move_cursor 2 1", "print_text \"   Welcome to\"", "new_line",
+                                        "set_text_color 14 -"}));
+    EXPECT_EQ(trace.back(), "print_text \"Hit any key to continue... \"");  // the wait itself leaves no line
+
+    // The picture: blue behind everything, the title in yellow, the rest in light cyan.
+    const Picture picture = read_png(file("title.png"));
+    ASSERT_EQ(picture.width, 640u);
+    ASSERT_EQ(picture.height, 350u);
+    int yellow_in_title = 0;
+    int cyan_in_welcome = 0;
+    for (unsigned y = 0; y < 350; ++y) {
+        for (unsigned x = 0; x < 640; ++x) {
+            const auto rgb = picture.at(x, y);
+            ASSERT_TRUE(rgb == blue || rgb == light_cyan || rgb == yellow) << x << "," << y;
+            const bool title_cells = y >= 4 * 14 && y < 5 * 14 && x >= 23 * 8 && x < 31 * 8;
+            if (rgb == yellow) {
+                ASSERT_TRUE(title_cells) << x << "," << y;
+                ++yellow_in_title;
+            }
+            if (rgb == light_cyan && y >= 14 && y < 28 && x < 13 * 8) ++cyan_in_welcome;
+        }
+    }
+    EXPECT_GT(yellow_in_title, 100);
+    EXPECT_GT(cyan_in_welcome, 100);
+    // The cursor waits after the prompt's trailing blank: an underline in column 28 of row 19.
+    EXPECT_EQ(picture.at(27 * 8 + 3, 18 * 14 + 13), light_cyan);
+    EXPECT_EQ(picture.at(27 * 8 + 3, 18 * 14 + 2), blue);
+}
+
+TEST_F(Replay, AnyKeyLeadsToTheHelpPage) {
+    for (const std::string& script : {std::string("a"), std::string("{up}"), std::string("{{")}) {
+        const RunResult run =
+            replay({"--keys", script, "--text", file("t.txt"), "--trace", file("trace.txt")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "end: waiting\n") << script;
+        const std::vector<std::string> text = lines_of(read_file(file("t.txt")));
+        ASSERT_EQ(text.size(), 25u);
+        EXPECT_EQ(text[1].substr(0, 66), "Enter the function in AOS notation using lower case letters only. ")
+            << script;
+        EXPECT_EQ(text[21].substr(0, 27), "Hit any key to continue... ") << script;
+    }
+    const std::string trace = read_file(file("trace.txt"));  // of the last script, {{
+    EXPECT_NE(trace.find("\nread_key \"{\"\n"), std::string::npos);
+    EXPECT_EQ(replay({"--keys", "{up}", "--trace", file("trace.txt")}).status, 0);
+    EXPECT_NE(read_file(file("trace.txt")).find("\nread_key \"\\0H\"\n"), std::string::npos);
+}
+
+// The whole trace of both opening screens, against the one reviewed by eye. When they differ the
+// actual trace is kept in the test's working folder for a person to compare.
+TEST_F(Replay, OpeningScreensTraceMatchesTheReviewedOne) {
+    const RunResult run = replay({"--keys", "a", "--trace", file("trace.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string actual = read_file(file("trace.txt"));
+    const fs::path golden = fs::path(VELMARIN_GOLDEN_DIR) / "opening_screens.trace";
+    if (actual != read_file(golden)) {
+        const fs::path kept = fs::absolute("opening_screens.trace.actual");
+        std::ofstream(kept, std::ios::binary) << actual;
+        ADD_FAILURE() << "the trace differs from " << golden << "; the actual one is in " << kept;
+    }
+}
+
+TEST_F(Replay, AProgramThatEndsByItselfCountsTheKeysLeft) {
+    // Past the opening screens, up to quit?, yes, Esc: the program ends with "zz" unread.
+    const RunResult run = replay({"--keys", "ab{up}{enter}{esc}zz", "--text", file("t.txt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "end: quit\nunused keys: 2\n");
+    const std::vector<std::string> text = lines_of(read_file(file("t.txt")));
+    ASSERT_EQ(text.size(), 25u);
+    for (const std::string& line : text) EXPECT_EQ(line, std::string(80, ' '));
+}
+
+TEST_F(Replay, SamplesAreTheTableOfEveryColumn) {
+    const RunResult run = replay({"--keys", "", "--samples", file("s.csv")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> rows = lines_of(read_file(file("s.csv")));
+    ASSERT_EQ(rows.size(), 642u);
+    EXPECT_EQ(rows[0], "column,x,f_value,connect,d1_valid,d1,d2_valid,d2,d3_valid,d3");
+    EXPECT_EQ(rows[1], "0,0,0,0,0,0,0,0,0,0");  // nothing is plotted yet
+    EXPECT_EQ(rows[641].substr(0, 4), "640,");
+}
+
+TEST_F(Replay, HelpAndVersion) {
+    const RunResult help = replay({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(
+        help.out.rfind("usage: velmarin-replay [--keys SCRIPT] [--png FILE] [--text FILE] [--trace FILE] "
+                       "[--samples FILE]\n",
+                       0),
+        0u)
+        << help.out;
+    const RunResult version = replay({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, std::string("velmarin-replay ") + VELMARIN_VERSION + "\n");
+}
+
+struct UsageCase {
+    std::vector<std::string> args;
+    std::string named;  // the complaint quotes this
+};
+
+TEST_F(Replay, UsageErrorsNameTheFaultAndRunNothing) {
+    const UsageCase cases[] = {
+        {{"--keys", "ab{home}"}, "{home}"},    {{"--keys", "{up"}, "{up"},
+        {{"--keys", "a", "--text"}, "--text"}, {{"--frames", "3"}, "--frames"},
+        {{"script.txt"}, "script.txt"},        {{"--png", file("a.png"), "--png", file("b.png")}, "--png"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = replay(c.args);
+        EXPECT_EQ(run.status, 2) << c.named;
+        EXPECT_EQ(run.out, "") << c.named;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: velmarin-replay"), std::string::npos) << c.named;
+    }
+    EXPECT_FALSE(fs::exists(file("a.png")));
+}
+
+TEST_F(Replay, AFileThatCannotBeWrittenGivesStatus1AfterTheRun) {
+    const fs::path nowhere = file("no-such-folder") / "t.txt";
+    const RunResult run = replay({"--keys", "a", "--text", nowhere, "--png", file("ok.png")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "end: waiting\n");
+    EXPECT_NE(run.err.find(nowhere.string()), std::string::npos) << run.err;
+    EXPECT_EQ(read_png(file("ok.png")).width, 640u);  // the other files are still written
+}
+
+}  // namespace
+}  // namespace velmarin

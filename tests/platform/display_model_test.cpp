@@ -1,0 +1,369 @@
+// The display model: printing, wrapping and scrolling, text drawn in mode 9, line drawing and
+// its clipping, rectangles, colours and the rendered picture.
+#include "platform/display_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/font_8x14.h"
+
+namespace velmarin {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+
+using Pixel = std::pair<int, int>;  // x, y
+
+std::set<Pixel> lit_pixels(const DisplayModel& model) {
+    std::set<Pixel> lit;
+    for (int y = 0; y < screen_height_px; ++y)
+        for (int x = 0; x < screen_width_px; ++x)
+            if (model.pixel(x, y) != 0) lit.insert({x, y});
+    return lit;
+}
+
+DisplayModel graphics_model() {
+    DisplayModel model;
+    model.set_mode(9);
+    return model;
+}
+
+TEST(DisplayModel, ModeSwitchClearsAndHomes) {
+    for (const int mode : {0, 2, 9}) {
+        DisplayModel model;
+        model.set_text_color(14, 1);
+        model.move_cursor(10, 10);
+        model.print_text("abc");
+        model.set_pixel(3, 3, 5);
+        model.set_mode(mode);
+        EXPECT_EQ(model.mode(), mode);
+        EXPECT_EQ(model.text_row(10), std::string(80, ' ')) << mode;
+        EXPECT_EQ(model.pixel(3, 3), 0) << mode;
+        EXPECT_EQ(model.cursor_row(), 1);
+        EXPECT_EQ(model.cursor_col(), 1);
+    }
+}
+
+TEST(DisplayModel, ClearScreenTakesTheBackground) {
+    DisplayModel model;
+    model.set_text_color(11, 1);
+    model.clear_screen();
+    model.set_text_color(std::nullopt, 4);  // a later background colours only what is printed
+    model.print_text("x");
+    EXPECT_EQ(model.cell(1, 1).bg, 4);
+    EXPECT_EQ(model.cell(1, 1).fg, 11);
+    EXPECT_EQ(model.cell(25, 80).bg, 1);
+}
+
+TEST(DisplayModel, TextWrapsPastColumn80AndScrollsBelowRow25) {
+    DisplayModel model;
+    model.move_cursor(1, 1);
+    model.print_text("top");
+    model.move_cursor(24, 78);
+    model.print_text("abcde");  // wraps onto row 25
+    EXPECT_EQ(model.text_row(24).substr(77), "abc");
+    EXPECT_EQ(model.text_row(25).substr(0, 2), "de");
+    EXPECT_EQ(model.text_row(1).substr(0, 3), "top");
+
+    model.move_cursor(25, 79);
+    model.print_text("xyz");  // wraps below row 25: everything moves up one row
+    EXPECT_EQ(model.text_row(23).substr(77), "abc");
+    EXPECT_EQ(model.text_row(24).substr(0, 2), "de");
+    EXPECT_EQ(model.text_row(24).substr(78), "xy");
+    EXPECT_EQ(model.text_row(25), "z" + std::string(79, ' '));
+    EXPECT_EQ(model.text_row(1), std::string(80, ' '));  // "top" scrolled off
+    EXPECT_EQ(model.cursor_row(), 25);
+    EXPECT_EQ(model.cursor_col(), 2);
+}
+
+// Filling the last column does not yet move on: a full bottom row does not scroll the screen,
+// and a new line after it moves one row, not two.
+TEST(DisplayModel, FullRowWrapsOnlyWhenMoreFollows) {
+    DisplayModel model;
+    model.move_cursor(1, 1);
+    model.print_text("first");
+    model.move_cursor(25, 1);
+    model.print_text(std::string(80, '#'));
+    EXPECT_EQ(model.text_row(1).substr(0, 5), "first");
+    EXPECT_EQ(model.cursor_row(), 25);
+    model.new_line();
+    EXPECT_EQ(model.text_row(24), std::string(80, '#'));
+    EXPECT_EQ(model.text_row(25), std::string(80, ' '));
+    EXPECT_EQ(model.cursor_col(), 1);
+
+    model.move_cursor(3, 1);
+    model.print_text(std::string(80, '='));
+    model.new_line();
+    EXPECT_EQ(model.cursor_row(), 4);
+}
+
+TEST(DisplayModel, NumbersPrintWithTheirTrailingBlank) {
+    DisplayModel model;
+    model.print_number(0.5);
+    model.print_formatted("###.####", -10.0);
+    EXPECT_EQ(model.text_row(1).substr(0, 12), " .5 -10.0000");
+}
+
+// In mode 9 a character is drawn into its 8x14 cell: the glyph in the text attribute and the
+// rest of the cell in attribute 0, whatever was drawn there before.
+TEST(DisplayModel, TextInMode9IsDrawnIntoItsCell) {
+    DisplayModel model = graphics_model();
+    model.draw_line(0, 14, 639, 27, 9);  // through row 2 of the text
+    model.set_text_color(5, std::nullopt);
+    model.move_cursor(2, 3);
+    model.print_text("A");
+    const auto& glyph = font_8x14['A'];
+    int glyph_pixels = 0;
+    for (int r = 0; r < cell_height_px; ++r) {
+        for (int c = 0; c < cell_width_px; ++c) {
+            const bool on = ((glyph[r] >> (7 - c)) & 1) != 0;
+            glyph_pixels += on ? 1 : 0;
+            EXPECT_EQ(model.pixel(16 + c, 14 + r), on ? 5 : 0) << c << "," << r;
+        }
+    }
+    EXPECT_GT(glyph_pixels, 10);
+    EXPECT_EQ(model.pixel(15, 14), 9);  // the line outside the cell stays
+    EXPECT_EQ(model.text_row(2).substr(0, 3), "  A");
+}
+
+TEST(DisplayModel, ScrollingInMode9MovesThePictureByOneCell) {
+    DisplayModel model = graphics_model();
+    model.set_pixel(100, 20, 3);
+    model.move_cursor(25, 1);
+    model.new_line();
+    EXPECT_EQ(model.pixel(100, 6), 3);
+    EXPECT_EQ(model.pixel(100, 20), 0);
+}
+
+TEST(DisplayModel, EveryPrintableCharacterHasAGlyph) {
+    for (int ch = '!'; ch <= '~'; ++ch) {
+        int bits = 0;
+        for (const auto row : font_8x14[static_cast<std::size_t>(ch)]) bits += row;
+        EXPECT_NE(bits, 0) << static_cast<char>(ch);
+    }
+}
+
+struct LineCase {
+    double x1, y1, x2, y2;
+    std::set<Pixel> expected;
+};
+
+TEST(DrawLine, ShortLinesSetExactlyTheirPixels) {
+    const LineCase cases[] = {
+        {3, 3, 3, 3, {{3, 3}}},
+        {0, 0, 3, 1, {{0, 0}, {1, 0}, {2, 1}, {3, 1}}},
+        // A minor step falling on an exact half stays back, from either end.
+        {0, 0, 2, 1, {{0, 0}, {1, 0}, {2, 1}}},
+        {2, 1, 0, 0, {{0, 0}, {1, 0}, {2, 1}}},
+        {0, 3, 3, 0, {{0, 3}, {1, 2}, {2, 1}, {3, 0}}},
+        {5, 5, 6, 8, {{5, 5}, {5, 6}, {6, 7}, {6, 8}}},
+        {10, 2, 10, 5, {{10, 2}, {10, 3}, {10, 4}, {10, 5}}},
+        // Ends are rounded half to even: 0.5 to 0, 2.5 to 2, 1.5 to 2, 3.5 to 4.
+        {0.5, 1.5, 2.5, 1.5, {{0, 2}, {1, 2}, {2, 2}}},
+        {3.5, 0.4999, 3.5, 0.5001, {{4, 0}, {4, 1}}},
+        // A line that leaves the screen keeps only its pixels on it.
+        {-2, 0, 1, 3, {{0, 2}, {1, 3}}},
+        {637, 348, 642, 348, {{637, 348}, {638, 348}, {639, 348}}},
+    };
+    for (const auto& c : cases) {
+        DisplayModel model = graphics_model();
+        model.draw_line(c.x1, c.y1, c.x2, c.y2, 4);
+        EXPECT_EQ(lit_pixels(model), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+}
+
+// The plain Bresenham walk over every pixel of the segment, kept to those on the screen.
+std::set<Pixel> reference_line(int x1, int y1, int x2, int y2) {
+    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+    if (steep) {
+        std::swap(x1, y1);
+        std::swap(x2, y2);
+    }
+    if (x1 > x2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const int dx = x2 - x1, dy = std::abs(y2 - y1), sy = y2 >= y1 ? 1 : -1;
+    std::set<Pixel> lit;
+    int d = 2 * dy - dx, y = y1;
+    for (int x = x1; x <= x2; ++x) {
+        const int px = steep ? y : x, py = steep ? x : y;
+        if (px >= 0 && px < screen_width_px && py >= 0 && py < screen_height_px) lit.insert({px, py});
+        if (d > 0) {
+            y += sy;
+            d -= 2 * dx;
+        }
+        d += 2 * dy;
+    }
+    return lit;
+}
+
+// Clipping finds the first and last pixel on the screen by arithmetic; the pixels between must
+// be those the full walk would set, for ends off every side of the screen.
+TEST(DrawLine, ClippedLinesMatchTheFullWalk) {
+    const int ends[][4] = {
+        {-100, -37, 900, 500},  {-300, 200, 1000, 180},    {320, -1000, 330, 2000}, {700, -5, -60, 400},
+        {-7, 349, 645, -3},     {-1000, -999, 1000, 1001}, {639, -50, 0, 700},      {-20, 10, 20, -10},
+        {100, 400, 500, -2000}, {-5000, 174, 5000, 175},   {0, 0, 639, 349},        {-1, -1, -100, -300},
+    };
+    for (const auto& e : ends) {
+        DisplayModel model = graphics_model();
+        model.draw_line(e[0], e[1], e[2], e[3], 7);
+        EXPECT_EQ(lit_pixels(model), reference_line(e[0], e[1], e[2], e[3]))
+            << e[0] << "," << e[1] << " " << e[2] << "," << e[3];
+    }
+}
+
+struct FarLineCase {
+    double x1, y1, x2, y2;
+    int expected_count;    // pixels set
+    std::set<Pixel> some;  // a few of them
+};
+
+// Ends at any distance, infinite ends and NaN: drawing returns at once with the visible part.
+TEST(DrawLine, ExtremeAndNonFiniteEnds) {
+    const FarLineCase cases[] = {
+        {-1e300, 5, 1e300, 7, 640, {{0, 6}, {320, 6}, {639, 6}}},
+        {-kInf, 10, 100, 10, 101, {{0, 10}, {100, 10}}},
+        {5, -kInf, 5, kInf, 350, {{5, 0}, {5, 349}}},
+        {-kInf, 10, kInf, 10, 640, {{0, 10}, {639, 10}}},
+        // The steep joins of a curve next to a pole.
+        {100, -1e300, 104, 1e300, 350, {{102, 0}, {102, 349}}},
+        {300, 1e300, 310, 100, 250, {{310, 100}, {310, 349}}},
+        {200, -kInf, 201, 5, 6, {{201, 0}, {201, 5}}},
+        {-1e9, -1e9, 1e9, 1e9, 350, {{0, 0}, {349, 349}}},
+        {-1e6, -1e6, 1e6, 1e6, 350, {{0, 0}, {349, 349}}},
+        {1e300, 1e300, 2e300, 2e300, 0, {}},
+        {-1e300, -1e300, -1, -1, 0, {}},
+        {kNan, 0, 10, 10, 0, {}},
+        {0, 0, 10, kNan, 0, {}},
+        {kInf, 3, kInf, 3, 0, {}},
+    };
+    for (const auto& c : cases) {
+        DisplayModel model = graphics_model();
+        model.draw_line(c.x1, c.y1, c.x2, c.y2, 2);
+        const std::set<Pixel> lit = lit_pixels(model);
+        EXPECT_EQ(static_cast<int>(lit.size()), c.expected_count)
+            << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        for (const Pixel& p : c.some) EXPECT_TRUE(lit.contains(p)) << p.first << "," << p.second;
+    }
+}
+
+TEST(SetPixel, RoundsHalfToEvenAndIgnoresPointsOffTheScreen) {
+    DisplayModel model = graphics_model();
+    model.set_pixel(0.5, 1.5, 1);   // 0, 2
+    model.set_pixel(-0.5, 2.5, 2);  // 0, 2 as well: -0.5 rounds to 0
+    model.set_pixel(639.5, 0, 3);   // 640: off
+    model.set_pixel(10, -0.51, 3);  // -1: off
+    model.set_pixel(kNan, 5, 3);
+    model.set_pixel(kInf, 5, 3);
+    EXPECT_EQ(lit_pixels(model), (std::set<Pixel>{{0, 2}}));
+    EXPECT_EQ(model.pixel(0, 2), 2);
+}
+
+TEST(Rect, SaveAndRestoreGiveBackExactlyThePicture) {
+    DisplayModel model = graphics_model();
+    for (int i = 0; i < 40; ++i) model.draw_line(i * 16, 0, 639 - i * 3, 349, i % 16);
+    const std::vector<std::uint8_t> before = model.attribute_plane();
+
+    const PixelRect copy = model.save_rect(100.4, 50, 30, 10);  // corners in any order
+    EXPECT_EQ(copy.width, 71);
+    EXPECT_EQ(copy.height, 41);
+    for (int y = 0; y < 350; y += 7) model.draw_line(0, y, 639, y, 15);
+    model.restore_rect(30, 10, copy);
+    for (int y = 0; y < 350; y += 7) {
+        for (int x = 0; x < 640; ++x) {
+            const bool inside = x >= 30 && x <= 100 && y >= 10 && y <= 50;
+            const int expected = inside ? before[static_cast<std::size_t>(y * 640 + x)] : 15;
+            ASSERT_EQ(model.pixel(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST(Rect, CopiesReachingOffTheScreenRestoreWhatWasOnIt) {
+    DisplayModel model = graphics_model();
+    model.set_pixel(0, 0, 6);
+    model.set_pixel(639, 349, 12);
+    const PixelRect corner = model.save_rect(-3, -2, 1, 1);
+    EXPECT_EQ(corner.width, 5);
+    EXPECT_EQ(corner.attributes[static_cast<std::size_t>(2 * 5 + 3)], 6);  // (0, 0) in the copy
+    const PixelRect far = model.save_rect(637, 347, 1e300, 1e300);         // cut to a screen's size around it
+    EXPECT_LE(far.width, 3 * 640);
+    model.clear_screen();
+    model.restore_rect(-3, -2, corner);
+    model.restore_rect(637, 347, far);
+    EXPECT_EQ(lit_pixels(model), (std::set<Pixel>{{0, 0}, {639, 349}}));
+    EXPECT_EQ(model.save_rect(kNan, 0, 1, 1).width, 0);
+}
+
+struct RgbCase {
+    int color;
+    std::array<std::uint8_t, 3> rgb;
+};
+
+TEST(Colours, DisplayColoursHaveWeakAndStrongBits) {
+    const RgbCase cases[] = {
+        {0, {0x00, 0x00, 0x00}},  {1, {0x00, 0x00, 0xAA}},  {4, {0xAA, 0x00, 0x00}},
+        {7, {0xAA, 0xAA, 0xAA}},  {20, {0xAA, 0x55, 0x00}}, {56, {0x55, 0x55, 0x55}},
+        {57, {0x55, 0x55, 0xFF}}, {62, {0xFF, 0xFF, 0x55}}, {63, {0xFF, 0xFF, 0xFF}},
+        {32, {0x55, 0x00, 0x00}}, {9, {0x00, 0x00, 0xFF}},  {10, {0x00, 0xAA, 0x55}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(display_color_rgb(c.color), c.rgb) << c.color;
+    EXPECT_EQ(text_color_rgb(6), (std::array<std::uint8_t, 3>{0xAA, 0x55, 0x00}));
+    EXPECT_EQ(text_color_rgb(11), (std::array<std::uint8_t, 3>{0x55, 0xFF, 0xFF}));
+    EXPECT_EQ(text_color_rgb(14), (std::array<std::uint8_t, 3>{0xFF, 0xFF, 0x55}));
+}
+
+// With the default palette every attribute shows as the text colour of the same number.
+TEST(Colours, DefaultPaletteShowsThePcColours) {
+    DisplayModel model = graphics_model();
+    model.set_palette(3, 63);
+    model.reset_palette();
+    for (int a = 0; a < palette_size; ++a)
+        EXPECT_EQ(display_color_rgb(model.palette(a)), text_color_rgb(a)) << a;
+    model.set_palette(1, 62);
+    EXPECT_EQ(model.palette(1), 62);
+}
+
+std::array<std::uint8_t, 3> rgb_at(const RgbImage& image, int x, int y) {
+    const auto at = static_cast<std::size_t>((y * image.width + x) * 3);
+    return {image.rgb[at], image.rgb[at + 1], image.rgb[at + 2]};
+}
+
+TEST(Render, EachModeAtItsOwnSize) {
+    DisplayModel model;
+    model.set_text_color(14, 1);
+    model.clear_screen();
+    model.show_cursor(false);
+    model.print_text("|");
+    RgbImage image = model.render();
+    EXPECT_EQ(image.width, 640);
+    EXPECT_EQ(image.height, 350);
+    EXPECT_EQ(rgb_at(image, 639, 349), text_color_rgb(1));
+    bool yellow_in_cell = false;
+    for (int y = 0; y < 14; ++y)
+        for (int x = 0; x < 8; ++x) yellow_in_cell |= rgb_at(image, x, y) == text_color_rgb(14);
+    EXPECT_TRUE(yellow_in_cell);
+
+    model.set_mode(2);
+    EXPECT_EQ(model.render().height, 200);
+
+    model.set_mode(9);
+    model.set_palette(4, 57);
+    model.set_pixel(10, 20, 4);
+    image = model.render();
+    EXPECT_EQ(image.height, 350);
+    EXPECT_EQ(rgb_at(image, 10, 20), display_color_rgb(57));
+    EXPECT_EQ(rgb_at(image, 11, 20), display_color_rgb(0));
+}
+
+}  // namespace
+}  // namespace velmarin

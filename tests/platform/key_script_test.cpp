@@ -1,0 +1,60 @@
+// Key scripts: characters, named special keys, {{, and the faults that name what is wrong.
+#include "platform/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarin {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+struct ScriptCase {
+    std::string_view script;
+    Keys keys;
+};
+
+TEST(KeyScript, EveryCharacterOrNameIsOneKey) {
+    const ScriptCase cases[] = {
+        {"", {}},
+        {"ab", {"a", "b"}},
+        {"x 1", {"x", " ", "1"}},
+        {"{enter}{esc}{bs}", {"\r", "\x1b", "\b"}},
+        {"{^g}{^t}{^v}", {"\x07", "\x14", "\x16"}},
+        {"{up}{down}{left}{right}",
+         {std::string("\0H", 2), std::string("\0P", 2), std::string("\0K", 2), std::string("\0M", 2)}},
+        {"{ins}{del}", {std::string("\0R", 2), std::string("\0S", 2)}},
+        {"{{", {"{"}},
+        {"{{up}", {"{", "u", "p", "}"}},
+        {"}", {"}"}},
+        {"q{esc}q", {"q", "\x1b", "q"}},
+    };
+    for (const auto& c : cases) {
+        const KeyScript parsed = parse_key_script(c.script);
+        EXPECT_EQ(parsed.error, "") << c.script;
+        EXPECT_EQ(parsed.keys, c.keys) << c.script;
+    }
+}
+
+struct FaultCase {
+    std::string_view script;
+    std::string_view named;  // the complaint must quote this
+};
+
+TEST(KeyScript, FaultsNameTheKey) {
+    const FaultCase cases[] = {
+        {"a{home}b", "{home}"}, {"{Enter}", "{Enter}"},  // names are lower case
+        {"{}", "{}"},           {"ab{up", "{up"},       {"{", "{"},
+    };
+    for (const auto& c : cases) {
+        const KeyScript parsed = parse_key_script(c.script);
+        EXPECT_NE(parsed.error.find(c.named), std::string::npos) << c.script << ": " << parsed.error;
+        EXPECT_TRUE(parsed.keys.empty()) << c.script;
+    }
+}
+
+}  // namespace
+}  // namespace velmarin
