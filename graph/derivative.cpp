@@ -55,7 +55,8 @@ Segment segment_at(int order, double i, double r, double p, double prev_row, dou
 }
 
 // Clears the result flag at the given distances in table rows from row; rows beyond 640 are dropped.
-void clear_flags(SampleTable& samples, double SampleRow::*flag, int row, std::initializer_list<int> distances) {
+void clear_flags(SampleTable& samples, double SampleRow::*flag, int row,
+                 std::initializer_list<int> distances) {
     if (flag == nullptr) return;
     for (const int d : distances) {
         if (row + d < sample_rows) samples.rows[row + d].*flag = 0;
@@ -64,11 +65,11 @@ void clear_flags(SampleTable& samples, double SampleRow::*flag, int row, std::in
 
 // The tangent step: on every third column away from the edges, where the 41 by 41 square around
 // the curve point stays inside the graph area.
-constexpr int tangent_half = 20;            // the square reaches 20 pixels each way
+constexpr int tangent_half = 20;  // the square reaches 20 pixels each way
 constexpr int tangent_column_spacing = 3;
 constexpr double tangent_first_after = 19;  // 19 < i < 619
 constexpr double tangent_last_before = 619;
-constexpr double tangent_top = 20;          // 20 < fy < 300
+constexpr double tangent_top = 20;  // 20 < fy < 300
 constexpr double tangent_bottom = 300;
 constexpr double tangent_shown_s = 0.1;
 
@@ -76,7 +77,9 @@ bool tangent_column(double i, int row) {
     return row % tangent_column_spacing == 0 && i > tangent_first_after && i < tangent_last_before;
 }
 
-bool tangent_row(double fy) { return fy > tangent_top && fy < tangent_bottom; }
+bool tangent_row(double fy) {
+    return fy > tangent_top && fy < tangent_bottom;
+}
 
 void print_label(ScreenServices& screen, int column, int color, const char* text) {
     constexpr int label_row = 24;
@@ -112,20 +115,22 @@ void derivative_pass(Program& program, int order, bool tangents) {
     const bool with_tangents = tangents && order == 1;
     SampleTable& samples = program.samples;
     PlotState& plot = program.plot;
-    int last_tangent_row = -1;
 
     for (double i = 0; i <= graph_columns; i += n) {
         // At column 0, prev_column is the last column of the pass before.
         const double p = plot.prev_column;
         const int ri = sample_row_of(i);
         const int rp = sample_row_of(p);
-        // With a step below 1 two visited columns can share a table row, and the difference of
-        // x is 0: such a column forms no quotient and is passed over.
-        if (rp < 0 || ri == rp) continue;
+        if (rp < 0) continue;  // never after a curve pass; no row is read from anything else
         const SampleRow& prev = samples.rows[rp];
         SampleRow& row = samples.rows[ri];
 
-        const double q = (row.*o.source - prev.*o.source) / (row.x - prev.x);
+        // A column whose x equals the previous column's forms no quotient and is passed over,
+        // prev_column and prev_row kept. With a step below 1 the columns that share a table row
+        // share its x, so only the first of them forms a quotient or shows a tangent.
+        const double dx = row.x - prev.x;
+        if (dx == 0) continue;
+        const double q = (row.*o.source - prev.*o.source) / dx;
         if (o.result != nullptr) row.*o.result = q;
         plot.last_value = q;
         const double r = value_to_row(window, q);
@@ -133,14 +138,9 @@ void derivative_pass(Program& program, int order, bool tangents) {
 
         if (!row_on_graph(r)) clear_flags(samples, o.result_flag, ri, {0, 4, 2});
 
-        // At most one tangent per rounded column, so a step below 1 does not show the same
-        // column's tangent again and again.
-        if (with_tangents && ri != last_tangent_row && tangent_column(i, ri)) {
+        if (with_tangents && tangent_column(i, ri)) {
             const double fy = value_to_row(window, row.f_value);
-            if (tangent_row(fy)) {
-                flash_tangent(program.screen, window, i, fy, q);
-                last_tangent_row = ri;
-            }
+            if (tangent_row(fy)) flash_tangent(program.screen, window, i, fy, q);
         }
 
         if (row.*o.source_flag == 0) clear_flags(samples, o.result_flag, ri, {0, 1, 2, 4});

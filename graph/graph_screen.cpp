@@ -11,15 +11,15 @@ namespace {
 constexpr const char* wait_message = "Wait while I think...........";  // eleven points
 
 // The frame's geometry, from the screen's last row 349 and last column 639.
-constexpr int tick_count = 20;          // each edge and midline is cut into 20 parts
-constexpr int tick_row_step = 16;       // (7 * 349 - 43) / 150 = 320 / 20
-constexpr int tick_column_step = 32;    // 640 / 20
-constexpr int edge_tick_length = 3;     // ticks on the edges reach 3 pixels in
-constexpr int middle_tick_top = 158;    // (7 * 349 - 73) / 15
-constexpr int middle_tick_bottom = 162; // (7 * 349 - 13) / 15
-constexpr int bottom_tick_top = 316;    // 2 * (7 * 349 - 73) / 15
-constexpr int middle_tick_left = 318;   // (639 - 3) / 2
-constexpr int middle_tick_right = 322;  // (639 + 5) / 2
+constexpr int tick_count = 20;           // each edge and midline is cut into 20 parts
+constexpr int tick_row_step = 16;        // (7 * 349 - 43) / 150 = 320 / 20
+constexpr int tick_column_step = 32;     // 640 / 20
+constexpr int edge_tick_length = 3;      // ticks on the edges reach 3 pixels in
+constexpr int middle_tick_top = 158;     // (7 * 349 - 73) / 15
+constexpr int middle_tick_bottom = 162;  // (7 * 349 - 13) / 15
+constexpr int bottom_tick_top = 316;     // 2 * (7 * 349 - 73) / 15
+constexpr int middle_tick_left = 318;    // (639 - 3) / 2
+constexpr int middle_tick_right = 322;   // (639 + 5) / 2
 constexpr int right_tick_left = graph_right_edge - edge_tick_length;  // 636
 
 // Label places on the 80-column text screen.
@@ -27,8 +27,8 @@ struct LabelPlace {
     int row;
     int column;
 };
-constexpr LabelPlace y_label{2, 39};      // 80 / 2 - 1
-constexpr LabelPlace x_label{11, 78};     // 80 - 2
+constexpr LabelPlace y_label{2, 39};   // 80 / 2 - 1
+constexpr LabelPlace x_label{11, 78};  // 80 - 2
 constexpr LabelPlace min_x_label{13, 2};
 constexpr LabelPlace max_x_label{13, 70};  // 80 - 10
 constexpr LabelPlace max_y_label{2, 42};   // 80 / 2 + 2
@@ -54,7 +54,9 @@ void limit_label(ScreenServices& screen, LabelPlace at, double value) {
 
 }  // namespace
 
-std::string translator_input(const Settings& settings) { return settings.function_text + ' '; }
+std::string translator_input(const Settings& settings) {
+    return settings.function_text + ' ';
+}
 
 void set_up_graph_screen(ScreenServices& screen) {
     screen.set_mode(9);

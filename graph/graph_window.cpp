@@ -9,7 +9,9 @@ namespace velmarin {
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "single-precision results rely on IEEE rounding from double to float");
 
-GraphWindow graph_window(const Settings& s) { return {s.min_x, s.max_x, s.min_y, s.max_y}; }
+GraphWindow graph_window(const Settings& s) {
+    return {s.min_x, s.max_x, s.min_y, s.max_y};
+}
 
 double column_to_x(const GraphWindow& w, double i) {
     return w.min_x + i * (w.max_x - w.min_x) / graph_columns;
@@ -19,7 +21,9 @@ double value_to_row(const GraphWindow& w, double v) {
     return graph_bottom_row - graph_bottom_row * (v - w.min_y) / (w.max_y - w.min_y);
 }
 
-bool row_on_graph(double r) { return r >= 0 && r <= graph_bottom_row; }
+bool row_on_graph(double r) {
+    return r >= 0 && r <= graph_bottom_row;
+}
 
 float x_to_column(const GraphWindow& w, double x) {
     return to_single(graph_columns * (x - w.min_x) / (w.max_x - w.min_x));
@@ -43,6 +47,8 @@ int sample_row_of(double column) {
     return static_cast<int>(rounded);
 }
 
-float to_single(double value) { return static_cast<float>(value); }
+float to_single(double value) {
+    return static_cast<float>(value);
+}
 
 }  // namespace velmarin

@@ -5,9 +5,9 @@
 
 namespace velmarin {
 
-inline constexpr int graph_columns = 640;  // column steps across the window; column 640 is off screen
-inline constexpr int graph_bottom_row = 320;  // 2 * (7 * 349 - 43) / 15, from the screen's last row
-inline constexpr int graph_middle_row = 160;  // (7 * 349 - 43) / 15
+inline constexpr int graph_columns = 640;        // column steps across the window; column 640 is off screen
+inline constexpr int graph_bottom_row = 320;     // 2 * (7 * 349 - 43) / 15, from the screen's last row
+inline constexpr int graph_middle_row = 160;     // (7 * 349 - 43) / 15
 inline constexpr int graph_middle_column = 320;  // (639 + 1) / 2
 inline constexpr int graph_right_edge = 639;     // the screen's last pixel column
 
@@ -22,9 +22,9 @@ GraphWindow graph_window(const Settings& settings);
 
 double column_to_x(const GraphWindow& w, double i);
 double value_to_row(const GraphWindow& w, double v);
-bool row_on_graph(double r);  // false for NaN
-float x_to_column(const GraphWindow& w, double x);   // fractional column, single precision
-float axis_row(const GraphWindow& w);                // row of y = 0, single precision
+bool row_on_graph(double r);                            // false for NaN
+float x_to_column(const GraphWindow& w, double x);      // fractional column, single precision
+float axis_row(const GraphWindow& w);                   // row of y = 0, single precision
 float slope_to_pixels(const GraphWindow& w, double d);  // rows per column, upwards positive
 
 // The table row a pass addresses for a column: rounded half to even. Outside 0 to 640: -1.

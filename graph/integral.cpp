@@ -26,11 +26,15 @@ constexpr int max_column_visits = sample_rows + 1;
 
 // Whether column i has not passed bound, moving in direction s. A column that is not a
 // number has passed every bound.
-bool not_passed(double i, float bound, float s) { return s > 0 ? i <= bound : i >= bound; }
+bool not_passed(double i, float bound, float s) {
+    return s > 0 ? i <= bound : i >= bound;
+}
 
 // The column a loop visits k steps from start: exact in double precision, so the columns stay
 // whole steps apart and a loop visits the whole part of its length plus one columns.
-double column_at(float start, int k, float s) { return start + static_cast<double>(k) * s; }
+double column_at(float start, int k, float s) {
+    return start + static_cast<double>(k) * s;
+}
 
 // Adds the strip of column i, the width from the previous column times f at column i, to sum,
 // rounded to single precision as it is stored. False, adding nothing, when a column has no row.
@@ -46,8 +50,8 @@ bool add_strip(const SampleTable& samples, double i, double prev_column, float& 
 
 // Carries the running integral on from start in direction s until it passes bound, and stops
 // at the first column where it leaves the graph area or has no table row.
-void extend_running_integral(Program& program, const GraphWindow& window, float c_a, float start,
-                             float s, float bound, float& sum, double& prev_sum_row) {
+void extend_running_integral(Program& program, const GraphWindow& window, float c_a, float start, float s,
+                             float bound, float& sum, double& prev_sum_row) {
     PlotState& plot = program.plot;
     for (int k = 0; k < max_column_visits; ++k) {
         const double i = column_at(start, k, s);

@@ -1,6 +1,7 @@
 // The curve pass: visited columns, sample rows, pieces of the curve, the legend and the first key.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,8 @@ TEST(Curve, DefaultGraphIsTheJoinedDiagonalAndQLeaves) {
                                                                  320 - (i - 1) / 2.0, 11}));
         }
     }
-    EXPECT_EQ(run.screen.model().pixel(100, 270), 11);
+    EXPECT_EQ(run.screen.at_key().pixel(100, 270), 11);
+    EXPECT_EQ(run.screen.at_key().pixel(100, 269), 0);
 
     // The key after the curve, then the display reset that ends every graph.
     const std::vector<Call>& calls = run.screen.calls();
@@ -59,7 +61,9 @@ TEST(Curve, VisitsEveryNthColumnUpTo640) {
         curve_pass(run.program);
         const std::vector<Call> points = run.screen.of("set_pixel");
         ASSERT_EQ(points.size(), c.count) << c.n;
-        for (std::size_t k = 0; k < points.size(); ++k) EXPECT_DOUBLE_EQ(points[k].args[0], k * c.n) << c.n;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            EXPECT_DOUBLE_EQ(points[k].args[0], static_cast<double>(k) * c.n) << c.n;
+        }
         EXPECT_DOUBLE_EQ(run.program.plot.prev_column, c.last);
         EXPECT_DOUBLE_EQ(run.program.plot.column, c.last);
     }
@@ -111,6 +115,19 @@ TEST(Curve, VariableVStartsFromWhatThePassBeforeLeft) {
     EXPECT_EQ(run.program.samples.rows[0].f_value, 642);
     EXPECT_EQ(run.program.samples.rows[10].f_value, 652);
     EXPECT_EQ(run.program.plot.last_value, 1282);
+}
+
+// What one graph leaves in the run's records (the flag of the last point, the previous column)
+// does not reach into the next: the same settings draw the same picture again.
+TEST(Curve, SecondGraphOfTheRunDrawsTheSame) {
+    GraphRun run({"q", "q"}, "x sqr");
+    std::vector<std::uint8_t> planes[2];
+    for (std::vector<std::uint8_t>& plane : planes) {
+        EXPECT_EQ(open_graph_screen(run.program), GraphEnd::back_to_form);
+        plane = run.screen.at_key().attribute_plane();
+        EXPECT_EQ(run.program.samples.rows[0].connect, 0);
+    }
+    EXPECT_TRUE(planes[0] == planes[1]);
 }
 
 TEST(Curve, LegendShowsTheTranslatorInputOnRow23) {

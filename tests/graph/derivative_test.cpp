@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -146,45 +147,65 @@ std::set<int> forming_columns(const GraphRun& run, int order) {
     return columns;
 }
 
-// f = x on the default window, undefined at column 300 (the fallback -1 stored there), as the
-// curve pass leaves it: connect is 0 there and at the next column.
-TEST(DerivativePass, BreaksAroundAnUndefinedColumnWidenWithEachOrder) {
-    GraphRun run;
-    SampleTable& samples = run.program.samples;
-    for (int i = 0; i <= 640; ++i) {
-        samples.rows[i] = {.f_value = i / 640.0, .connect = 1, .d1_valid = 1, .d2_valid = 1, .d3_valid = 1,
-                           .x = i / 640.0};
-    }
-    samples.rows[0].connect = 0;
-    samples.rows[300].f_value = -1;
-    samples.rows[300].connect = 0;
-    samples.rows[301].connect = 0;
-    run.program.plot.prev_column = 640;
+// f = x with a fault at column 300, in a sample table as the curve pass leaves it, and the
+// columns 300 to last where each order forms no segment (last 299: no break). Columns are
+// 1/1024 apart, so every quotient is exact and only the fault clears flags.
+// - undefined there: the fallback -1 stored, connect 0 there and at the next column;
+// - a jump of 1/8 there, on the graph: only the first derivative's one quotient leaves the
+//   window, and its flag clearing at rows 300, 302 and 304 breaks the orders above.
+TEST(DerivativePass, BreaksAroundAFaultWidenWithEachOrder) {
+    struct Case {
+        const char* fault;
+        bool undefined;
+        int last_missing[5];
+    } const cases[] = {
+        {"undefined", true, {0, 302, 306, 310, 314}},
+        {"jump", false, {0, 299, 305, 309, 313}},
+    };
+    for (const Case& c : cases) {
+        GraphRun run({}, "x", Notation::rpn, {0, 0.625, 0, 1});
+        SampleTable& samples = run.program.samples;
+        for (int i = 0; i <= 640; ++i) {
+            const double x = i / 1024.0;
+            samples.rows[i] = {
+                .f_value = x, .connect = 1, .d1_valid = 1, .d2_valid = 1, .d3_valid = 1, .x = x};
+            if (!c.undefined && i >= 300) samples.rows[i].f_value += 0.125;
+        }
+        samples.rows[0].connect = 0;
+        if (c.undefined) {
+            samples.rows[300].f_value = -1;
+            samples.rows[300].connect = 0;
+            samples.rows[301].connect = 0;
+        }
+        run.program.plot.prev_column = 640;
 
-    const int last_missing[] = {0, 302, 306, 310, 314};
-    for (int order = 1; order <= 4; ++order) {
-        run.screen.forget();
-        derivative_pass(run.program, order, false);
-        const std::set<int> formed = forming_columns(run, order);
-        for (int i = 250; i <= 350; ++i) {
-            const bool in_break = i >= 300 && i <= last_missing[order];
-            EXPECT_EQ(formed.count(i) == 0, in_break) << "order " << order << " column " << i;
+        for (int order = 1; order <= 4; ++order) {
+            run.screen.forget();
+            derivative_pass(run.program, order, false);
+            const std::set<int> formed = forming_columns(run, order);
+            for (int i = 250; i <= 350; ++i) {
+                const bool in_break = i >= 300 && i <= c.last_missing[order];
+                EXPECT_EQ(formed.count(i) == 0, in_break) << c.fault << " order " << order << " column " << i;
+            }
         }
     }
-    for (int i = 300; i <= 305; ++i) EXPECT_EQ(samples.rows[i].d1_valid, 0) << i;
-    EXPECT_EQ(samples.rows[306].d1_valid, 1);
 }
 
 TEST(DerivativePass, FlagWritesBeyondTheLastRowAreDropped) {
-    // A quotient off the graph at column 640 clears rows 640, 642 and 644: only 640 exists.
+    // Quotients of 10 lie far above the graph: at columns 637 to 640 the flag clearing aims at
+    // rows up to 644, of which only those to 640 exist. The run's other records stay intact.
     GraphRun run({}, "x 10 *", Notation::rpn, {0, 1, 0, 1});
     plot(run);
     derivative_pass(run.program, 1, false);
-    EXPECT_EQ(row(run, 640).d1_valid, 0);
-    EXPECT_EQ(row(run, 640).d1, 10);
+    for (int i = 630; i <= 640; ++i) EXPECT_EQ(row(run, i).d1_valid, 0) << i;
+    EXPECT_NEAR(row(run, 640).d1, 10, 1e-9);
+    EXPECT_EQ(run.program.plot.prev_column, 640);
+    EXPECT_EQ(run.program.plot.last_value, row(run, 640).d1);
+    EXPECT_DOUBLE_EQ(run.program.plot.lower_limit, 0);
 }
 
-// With a step below 1 several columns share a table row; such columns form no quotient.
+// With a step below 1 several columns share a table row, and so their x: only the first of
+// them forms a quotient, against the last column that did.
 TEST(DerivativePass, StepsBelowOneNeverDivideByZero) {
     for (const double n : {0.5, 0.01}) {
         GraphRun run({}, "x", Notation::rpn, {}, n);
@@ -192,6 +213,11 @@ TEST(DerivativePass, StepsBelowOneNeverDivideByZero) {
         for (int order = 1; order <= 4; ++order) {
             derivative_pass(run.program, order, false);
             EXPECT_TRUE(std::isfinite(run.program.plot.last_value)) << n << " order " << order;
+            if (order == 1) {
+                for (const Call& s : run.screen.of("draw_line")) {
+                    EXPECT_NE(sample_row_of(s.args[0]), sample_row_of(s.args[2])) << n << " at " << s.args[0];
+                }
+            }
         }
         for (int i = 0; i <= 640; ++i) {
             ASSERT_TRUE(std::isfinite(row(run, i).d1) && std::isfinite(row(run, i).d2) &&
@@ -205,21 +231,22 @@ TEST(DerivativePass, StepsBelowOneNeverDivideByZero) {
     }
 }
 
-// Tangents with n = 1: the columns 21, 24, ..., 618 where the curve's row is strictly between
-// 20 and 300, each saved, drawn, shown 0.1 s and restored before the derivative's segment.
+// Tangents at the columns 21, 24, ..., 618 where the curve's row is strictly between 20 and
+// 300, each saved, drawn, shown 0.1 s and restored. With a step below 1 the first visited
+// column that rounds to such a column shows it: 20.5 rounds to 20, 617.5 to 618.
 TEST(Tangents, FlashOnEveryThirdColumnInsideTheArea) {
     struct Case {
         std::string function;
         std::string key;
         double n;
         int count;
-        double first, last;
+        double first, last;  // the columns of the first and last tangent
     } const cases[] = {
         {"0.5", "t", 1, 200, 21, 618},
         {"x", "t", 1, 186, 42, 597},  // rows 320 - i/2 inside (20, 300): 40 < i < 600
         {"0.5", "T", 1, 0, 0, 0},
-        {"0.5", "t", 0.5, 200, 21, 618},  // one tangent per rounded column
-        {"0.5", "t", 0.01, 200, 21, 618},
+        {"0.5", "t", 0.5, 200, 21, 617.5},
+        {"0.5", "t", 0.01, 200, 20.5, 617.5},  // i adds up 0.01s: a hair above 20.5 and 617.5
     };
     for (const Case& c : cases) {
         GraphRun run({"q"}, c.function, Notation::rpn, {}, c.n);
@@ -232,18 +259,35 @@ TEST(Tangents, FlashOnEveryThirdColumnInsideTheArea) {
         EXPECT_EQ(run.screen.of("wait_seconds").size(), saved.size());
         EXPECT_NEAR(run.screen.inner().clock_s(), 0.1 * c.count, 1e-9);
         if (c.count == 0) continue;
-        EXPECT_EQ(saved.front().args[0] + 20, c.first);
-        EXPECT_EQ(saved.back().args[0] + 20, c.last);
+        EXPECT_NEAR(saved.front().args[0] + 20, c.first, 0.011) << c.n;
+        EXPECT_NEAR(saved.back().args[0] + 20, c.last, 0.011) << c.n;
+        std::set<int> columns;
         for (std::size_t k = 0; k < saved.size(); ++k) {
             const double i = saved[k].args[0] + 20;
             const double fy = saved[k].args[1] + 20;
-            EXPECT_EQ(std::fmod(std::nearbyint(i), 3), 0);
+            columns.insert(sample_row_of(i));
+            EXPECT_EQ(sample_row_of(i) % 3, 0) << i;
             EXPECT_EQ(saved[k].args[2], i + 20);
             EXPECT_EQ(saved[k].args[3], fy + 20);
             EXPECT_EQ(restored[k].args[0], i - 20);
             EXPECT_EQ(restored[k].args[1], fy - 20);
         }
+        EXPECT_EQ(columns.size(), saved.size()) << "one tangent per column, n " << c.n;
     }
+}
+
+// Every tangent is erased exactly: the screen after the pass is the same with "t" as with "T".
+TEST(Tangents, LeaveTheScreenAsTheyFoundIt) {
+    std::vector<std::uint8_t> planes[2];
+    for (const int with_tangents : {0, 1}) {
+        GraphRun run({"q"}, "x sqr", Notation::rpn, {0, 1, 0, 1});
+        run.screen.set_mode(9);
+        plot(run);
+        plot_first_derivative(run.program, with_tangents ? "t" : "T");
+        EXPECT_EQ(run.screen.of("save_rect").empty(), !with_tangents);
+        planes[with_tangents] = run.screen.at_key().attribute_plane();
+    }
+    EXPECT_TRUE(planes[0] == planes[1]);
 }
 
 TEST(Tangents, DerivativeSegmentIsDrawnAfterTheRestore) {

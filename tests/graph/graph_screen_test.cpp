@@ -39,12 +39,19 @@ TEST(GraphScreen, SetsUpPaletteAndShowsTheWaitMessageOnlyWhileTranslating) {
     EXPECT_EQ(calls[21].op, "draw_line");
 }
 
+// An aos text the translator rejects leaves its message under the wait message and ends the
+// graph there; an unclosed "(" that no operation takes is no error and plots as usual.
 TEST(GraphScreen, FunctionErrorEndsBeforeTheFrame) {
-    GraphRun run({}, "(x", Notation::aos);
+    GraphRun run({}, "2*(x", Notation::aos);
     EXPECT_EQ(open_graph_screen(run.program), GraphEnd::function_error);
     EXPECT_TRUE(run.screen.of("draw_line").empty());
     EXPECT_TRUE(run.screen.of("clear_screen").empty());
+    EXPECT_TRUE(run.screen.of("read_key").empty());
     EXPECT_EQ(run.screen.model().text_row(1).substr(0, 29), "Wait while I think...........");
+    EXPECT_EQ(run.screen.model().text_row(2).substr(0, 22), "error in function2*(x ");
+
+    GraphRun unclosed({"q"}, "(x", Notation::aos);
+    EXPECT_EQ(open_graph_screen(unclosed.program), GraphEnd::back_to_form);
 }
 
 TEST(GraphScreen, FrameIsSixLinesThenSixCompleteTickSets) {
@@ -146,18 +153,23 @@ TEST(GraphScreen, KeysLeadThroughTheDerivativesBackToTheForm) {
     }
 }
 
-TEST(GraphScreen, SecondDerivativeCompletesTheFirstLabel) {
-    GraphRun run({"a", "b"}, "x", Notation::aos);
-    ASSERT_TRUE(run.translate());
-    run.screen.set_mode(9);
-    try {
-        plot_curve(run.program);  // waits for a third key, which the script does not have
-    } catch (const ScreenGone&) {
+// The labels of the four orders on row 24, each in its order's colour; "1st" completes the
+// first one once the second order is drawn.
+TEST(GraphScreen, DerivativeLabelsInTheirColours) {
+    GraphRun run({"a", "b", "c", "d", "q"}, "x", Notation::aos);
+    open_graph_screen(run.program);
+    const DisplayModel& shown = run.screen.at_key();  // as the fourth order waits for its key
+    struct Label {
+        int column;
+        const char* text;
+        int color;
+    } const labels[] = {{1, "1st derivative", 12}, {20, "2nd derivative", 13}, {40, "3rd derivative", 14},
+                        {60, "4th derivative", 10}};
+    for (const Label& l : labels) {
+        EXPECT_EQ(shown.text_row(24).substr(l.column - 1, 14), l.text);
+        EXPECT_EQ(shown.cell(24, l.column).fg, l.color) << l.text;
+        EXPECT_EQ(shown.cell(24, l.column + 13).fg, l.color) << l.text;
     }
-    const std::string row24 = run.screen.model().text_row(24);
-    EXPECT_EQ(row24.substr(0, 14), "1st derivative");
-    EXPECT_EQ(row24.substr(19, 14), "2nd derivative");
-    EXPECT_EQ(row24.substr(39, 14), std::string(14, ' '));
 }
 
 // Windows that break the arithmetic still open, draw what they can and go back to the form.

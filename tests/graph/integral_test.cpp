@@ -10,11 +10,10 @@
 #include <functional>
 #include <limits>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "graph/graph_window.h"
-#include "platform/virtual_screen.h"
+#include "graph_test_support.h"
 
 namespace velmarin {
 namespace {
@@ -28,44 +27,12 @@ struct Line {
     int color;
 };
 
-// The virtual screen, keeping a list of what was drawn and which values the report printed.
-class RecordingScreen : public VirtualScreen {
-public:
-    std::vector<Line> lines;
-    std::vector<Line> points;         // x1, y1 and the colour
-    std::vector<double> formatted;    // the values handed to print_formatted, in order
-    std::size_t lines_before_report = 0;
-    DisplayModel at_key;  // the screen as it stood when the program asked for a key
-
-    std::string read_key() override {
-        at_key = model();
-        return VirtualScreen::read_key();
-    }
-    void draw_line(double x1, double y1, double x2, double y2, int color) override {
-        lines.push_back({x1, y1, x2, y2, color});
-        VirtualScreen::draw_line(x1, y1, x2, y2, color);
-    }
-    void set_pixel(double x, double y, int color) override {
-        points.push_back({x, y, x, y, color});
-        VirtualScreen::set_pixel(x, y, color);
-    }
-    void move_cursor(int row, int col) override {
-        lines_before_report = lines.size();
-        VirtualScreen::move_cursor(row, col);
-    }
-    void print_formatted(std::string_view format, double x) override {
-        formatted.push_back(x);
-        VirtualScreen::print_formatted(format, x);
-    }
-};
-
-struct Window {
-    double min_x = 0, max_x = 1, min_y = 0, max_y = 1;
-};
+using testing::Call;
+using testing::Window;
 
 // A graph in integral mode after the curve pass, with one key waiting to leave it.
 struct IntegralGraph {
-    RecordingScreen screen;
+    testing::RecordingScreen screen;
     Program program{screen};
 
     IntegralGraph(Window w, float a, float b, const std::function<double(double)>& f) {
@@ -85,6 +52,7 @@ struct IntegralGraph {
         }
         program.plot.prev_column = 640;  // where the curve pass ended
         screen.set_mode(9);
+        screen.forget();
     }
 
     void run(const std::vector<std::string>& keys = {"q"}) {
@@ -92,19 +60,20 @@ struct IntegralGraph {
         integrate(program);
     }
 
-    double sum() const { return screen.formatted.at(2); }
+    double sum() const { return screen.of("print_formatted").at(2).args[0]; }
+    // The lines of one colour drawn before the report (the first loop) or after it.
     std::vector<Line> lines(int color, bool first_loop) const {
         std::vector<Line> out;
-        const auto& all = screen.lines;
-        const std::size_t from = first_loop ? 0 : screen.lines_before_report;
-        const std::size_t to = first_loop ? screen.lines_before_report : all.size();
-        for (std::size_t k = from; k < to; ++k) {
-            if (all[k].color == color) out.push_back(all[k]);
+        bool before_report = true;
+        for (const Call& c : screen.calls()) {
+            if (c.op == "move_cursor") before_report = false;  // the report's, the only one
+            if (c.op != "draw_line" || c.args[4] != color || before_report != first_loop) continue;
+            out.push_back({c.args[0], c.args[1], c.args[2], c.args[3], color});
         }
         return out;
     }
-    int pixel(int x, int y) const { return screen.at_key.pixel(x, y); }
-    std::string report() const { return screen.at_key.text_row(24); }
+    int pixel(int x, int y) const { return screen.at_key().pixel(x, y); }
+    std::string report() const { return screen.at_key().text_row(24); }
 };
 
 double identity(double x) { return x; }
@@ -129,7 +98,7 @@ TEST(Integral, DefaultsShadeTheTriangleAndDrawTheParabola) {
         EXPECT_DOUBLE_EQ(shade[i].y1, 320 - column / 2);
         EXPECT_EQ(shade[i].y2, 320.0);
     }
-    EXPECT_EQ(g.screen.points.size(), 641u);
+    EXPECT_EQ(g.screen.of("set_pixel").size(), 641u);
 
     // The running integral after column i is the right-end sum i(i+1)/2 strips of 1/640 by i/640.
     const auto integral = g.lines(running, true);
@@ -152,7 +121,7 @@ TEST(Integral, ConstantOneFallsShortOfOneAndShadesTheWholeArea) {
 
     // 640 single-precision additions of 1/640 lose a little; in double they would give 1.
     EXPECT_LT(g.sum(), 1.0);
-    EXPECT_GT(g.sum(), 0.99999);
+    EXPECT_EQ(g.sum(), 0.9999936819076538);  // the float sum, to the last bit
     for (const Line& line : g.lines(shading, true)) {
         EXPECT_EQ(line.y1, 0.0);
         EXPECT_EQ(line.y2, 320.0);
@@ -222,7 +191,13 @@ TEST(Integral, EqualLimitsDrawOutwardsUntilTheIntegralLeavesTheWindow) {
     }
     EXPECT_EQ(rightmost, 320.0 + 198);
     EXPECT_EQ(leftmost, 320.0 - 198);
-    EXPECT_EQ(g.lines(running, false).size(), 2u * 198);
+    const auto after = g.lines(running, false);
+    ASSERT_EQ(after.size(), 2u * 198);
+    // Equal limits run rightwards: first beyond b, rising; then left of a, falling below 0.
+    EXPECT_EQ(after.front().x1, 321.0);
+    EXPECT_LT(after.front().y1, 160.0);
+    EXPECT_EQ(after.back().x1, 320.0 - 198);
+    EXPECT_GT(after.back().y1, 160.0);
 }
 
 TEST(Integral, FirstLoopDrawsOffTheGraphAndLeavesClippingToTheScreen) {
@@ -268,10 +243,10 @@ TEST(Integral, DegenerateColumnsNeitherHangNorLeaveTheTable) {
     for (const Case& c : cases) {
         IntegralGraph g(c.w, c.a, c.b, identity);
         g.run();
-        ASSERT_EQ(g.screen.formatted.size(), 3u);
-        for (const Line& line : g.screen.lines) {
-            EXPECT_GE(line.x1, -0.5);
-            EXPECT_LE(line.x1, 640.5);
+        ASSERT_EQ(g.screen.of("print_formatted").size(), 3u);
+        for (const Call& line : g.screen.of("draw_line")) {
+            EXPECT_GE(line.args[0], -0.5);
+            EXPECT_LE(line.args[0], 640.5);
         }
         EXPECT_EQ(g.screen.model().mode(), 0);
     }
@@ -281,7 +256,7 @@ TEST(Integral, EveryKeyLeavesTheGraph) {
     for (const std::string& key : {std::string("q"), std::string("x"), keys::extended(keys::scan_up)}) {
         IntegralGraph g({}, 0.0f, 1.0f, identity);
         g.run({key, "z"});
-        EXPECT_EQ(g.screen.keys_left(), 1u);
+        EXPECT_EQ(g.screen.inner().keys_left(), 1u);
         EXPECT_EQ(g.screen.model().mode(), 0);
     }
     IntegralGraph waiting({}, 0.0f, 1.0f, identity);
@@ -304,7 +279,7 @@ TEST(Integral, ReportOnRow24) {
         g.run();
         ASSERT_EQ(c.text.size(), 53u);
         EXPECT_EQ(g.report(), c.text + std::string(80 - 53, ' '));
-        EXPECT_EQ(g.screen.at_key.cell(24, 1).fg, running);
+        EXPECT_EQ(g.screen.at_key().cell(24, 1).fg, running);
     }
     IntegralGraph constant({}, 0.0f, 1.0f, one);
     constant.run();

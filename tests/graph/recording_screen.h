@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/virtual_screen.h"
@@ -22,9 +23,12 @@ public:
     explicit RecordingScreen(const std::vector<std::string>& keys) : inner_(keys) {}
 
     const DisplayModel& model() const { return inner_.model(); }
+    // The screen as it stood when the program last asked for a key: what the student saw.
+    const DisplayModel& at_key() const { return at_key_; }
     const VirtualScreen& inner() const { return inner_; }
     const std::vector<Call>& calls() const { return calls_; }
     void forget() { calls_.clear(); }
+    void push_key(std::string key) { inner_.push_key(std::move(key)); }
 
     // The calls of one operation, in order; for draw_line and set_pixel optionally of one colour.
     std::vector<Call> of(std::string_view op) const {
@@ -67,6 +71,7 @@ public:
     }
     void new_line() override { record("new_line", {}); inner_.new_line(); }
     std::string read_key() override {
+        at_key_ = inner_.model();
         std::string key = inner_.read_key();
         record("read_key", {}, key);
         return key;
@@ -103,6 +108,7 @@ private:
     }
 
     VirtualScreen inner_;
+    DisplayModel at_key_;
     std::vector<Call> calls_;
 };
 
