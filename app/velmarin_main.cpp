@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     const auto program = std::make_unique<velmarin::Program>(screen);
     switch (velmarin::run_program(*program)) {
         case velmarin::ProgramEnd::quit:
-        case velmarin::ProgramEnd::screen_gone: return exit_ok;
+        case velmarin::ProgramEnd::screen_gone:
+            return exit_ok;
         case velmarin::ProgramEnd::function_error:
             // The message is on the screen: leave it there until the student has seen it.
             screen.hold_until_key();

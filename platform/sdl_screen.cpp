@@ -12,18 +12,34 @@ namespace {
 // The monitor the program was made for is 4:3, whatever the mode's pixel count.
 constexpr int monitor_aspect_w = 4;
 constexpr int monitor_aspect_h = 3;
+// Whole-number row heights are kept while they fill this share of the picture's area; below it
+// (a maximised window, say) the picture fills the area, scaled smoothly from whole numbers.
+constexpr double whole_rows_least_share = 0.9;
 // The first window takes up to this share of the usable desktop in each direction.
 constexpr double comfortable_share = 0.85;
 // A PC's text cursor blinks with the display: 8 frames on, 8 frames off at 60 Hz.
 constexpr double cursor_blink_phase_s = 8.0 / 60.0;
 // With no cursor to blink, read_key still returns now and then while nothing happens.
 constexpr double idle_wake_s = 0.5;
+// Empty answers of read_key in a row, with nothing drawn between, before it sleeps.
+constexpr int empty_polls_before_idle = 2;
 constexpr int fallback_refresh_hz = 60;
 constexpr int smallest_window_w = 160;
 constexpr int smallest_window_h = 120;
 
-// The width of a 4:3 area of height h, rounded to the nearest pixel.
-int monitor_width(int h) { return (monitor_aspect_w * h + 1) / monitor_aspect_h; }
+// The width of a 4:3 area of height h, rounded to the nearest pixel (4h/3 is never a half).
+int monitor_width(int h) {
+    return (monitor_aspect_w * h + 1) / monitor_aspect_h;
+}
+// The tallest h with monitor_width(h) <= w: 4h/3 < w + 1/2 means 4h <= 3w + 1.
+long long tallest_for_width(int w) {
+    return (static_cast<long long>(monitor_aspect_h) * w + 1) / monitor_aspect_w;
+}
+// A window is as wide as the 4:3 area rounded up, so that its picture keeps the whole-number
+// height even when the desktop multiplies the window's size for a high-DPI screen.
+int window_width(int h) {
+    return (monitor_aspect_w * h + monitor_aspect_h - 1) / monitor_aspect_h;
+}
 
 bool is_chord(std::uint16_t mods) {
     const bool ctrl = (mods & KMOD_CTRL) != 0;
@@ -45,19 +61,32 @@ char chord_letter(const SDL_Keysym& key) {
 char scan_code_of(const SDL_Keysym& key) {
     const bool num_lock = (key.mod & KMOD_NUM) != 0;
     switch (key.sym) {
-        case SDLK_UP: return keys::scan_up;
-        case SDLK_DOWN: return keys::scan_down;
-        case SDLK_LEFT: return keys::scan_left;
-        case SDLK_RIGHT: return keys::scan_right;
-        case SDLK_INSERT: return keys::scan_ins;
-        case SDLK_DELETE: return keys::scan_del;
-        case SDLK_KP_8: return num_lock ? 0 : keys::scan_up;
-        case SDLK_KP_2: return num_lock ? 0 : keys::scan_down;
-        case SDLK_KP_4: return num_lock ? 0 : keys::scan_left;
-        case SDLK_KP_6: return num_lock ? 0 : keys::scan_right;
-        case SDLK_KP_0: return num_lock ? 0 : keys::scan_ins;
-        case SDLK_KP_PERIOD: return num_lock ? 0 : keys::scan_del;
-        default: return 0;
+        case SDLK_UP:
+            return keys::scan_up;
+        case SDLK_DOWN:
+            return keys::scan_down;
+        case SDLK_LEFT:
+            return keys::scan_left;
+        case SDLK_RIGHT:
+            return keys::scan_right;
+        case SDLK_INSERT:
+            return keys::scan_ins;
+        case SDLK_DELETE:
+            return keys::scan_del;
+        case SDLK_KP_8:
+            return num_lock ? 0 : keys::scan_up;
+        case SDLK_KP_2:
+            return num_lock ? 0 : keys::scan_down;
+        case SDLK_KP_4:
+            return num_lock ? 0 : keys::scan_left;
+        case SDLK_KP_6:
+            return num_lock ? 0 : keys::scan_right;
+        case SDLK_KP_0:
+            return num_lock ? 0 : keys::scan_ins;
+        case SDLK_KP_PERIOD:
+            return num_lock ? 0 : keys::scan_del;
+        default:
+            return 0;
     }
 }
 
@@ -81,13 +110,57 @@ EventKeys translate_key_down(const SDL_KeyboardEvent& event) {
         result.keys.push_back(keys::extended(scan));
     } else if (ctrl && !alt) {
         switch (chord_letter(key)) {
-            case 'g': result.keys.emplace_back(1, keys::ctrl_g); break;
-            case 't': result.keys.emplace_back(1, keys::ctrl_t); break;
-            case 'v': result.keys.emplace_back(1, keys::ctrl_v); break;
-            default: break;
+            case 'g':
+                result.keys.emplace_back(1, keys::ctrl_g);
+                break;
+            case 't':
+                result.keys.emplace_back(1, keys::ctrl_t);
+                break;
+            case 'v':
+                result.keys.emplace_back(1, keys::ctrl_v);
+                break;
+            default:
+                break;
         }
     }
     return result;
+}
+
+// OpenGL carried out by the processor (a virtual machine, a display without a graphics card):
+// every frame then costs milliseconds of work spread over many threads.
+bool renders_in_software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl")) {
+        return false;
+    }
+    // The renderer's context is the current one right after it is made.
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int gl_renderer = 0x1F01;  // GL_RENDERER
+    const unsigned char* const name = get_string != nullptr ? get_string(gl_renderer) : nullptr;
+    if (name == nullptr) return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (const std::string_view word : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (text.find(word) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+// The graphics card's renderer, unless it is OpenGL in software: then SDL's own software
+// renderer, straight onto the window, draws a frame for a fraction of the cost, which keeps a
+// blinking cursor cheap. A renderer the user chose (SDL_RENDER_DRIVER) is taken as it is.
+SDL_Renderer* create_renderer(SDL_Window* window) {
+    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
+    if (renderer != nullptr && !chosen && renders_in_software(renderer)) {
+        SDL_DestroyRenderer(renderer);
+        renderer = nullptr;
+    }
+    if (renderer == nullptr) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
 }
 
 }  // namespace
@@ -106,10 +179,12 @@ EventKeys translate_event(const SDL_Event& event, std::uint16_t chord_mods) {
 
 PictureRect fit_picture(int out_w, int out_h, int src_h) {
     if (out_w <= 0 || out_h <= 0 || src_h <= 0) return {};
-    const int area_h = static_cast<int>(
-        std::min<long long>(out_h, static_cast<long long>(out_w) * monitor_aspect_h / monitor_aspect_w));
-    const int h = area_h >= src_h ? area_h / src_h * src_h : area_h;
-    const int w = std::min(out_w, monitor_width(h));
+    // The tallest 4:3 area whose rounded width still fits; in it the tallest whole multiple of
+    // the source rows, unless that would leave much of the area empty.
+    const int area_h = static_cast<int>(std::min<long long>(out_h, tallest_for_width(out_w)));
+    const int whole_h = area_h / src_h * src_h;
+    const int h = whole_h >= whole_rows_least_share * area_h ? whole_h : area_h;
+    const int w = monitor_width(h);
     if (h <= 0 || w <= 0) return {};
     return {(out_w - w) / 2, (out_h - h) / 2, w, h};
 }
@@ -118,10 +193,11 @@ WindowSize first_window_size(int usable_w, int usable_h) {
     const double room_w = comfortable_share * usable_w;
     const double room_h = comfortable_share * usable_h;
     int scale = 1;
-    while ((scale + 1) * screen_height_px <= room_h && monitor_width((scale + 1) * screen_height_px) <= room_w) {
+    while ((scale + 1) * screen_height_px <= room_h &&
+           window_width((scale + 1) * screen_height_px) <= room_w) {
         ++scale;
     }
-    return {monitor_width(scale * screen_height_px), scale * screen_height_px};
+    return {window_width(scale * screen_height_px), scale * screen_height_px};
 }
 
 SdlScreen::SdlScreen() {
@@ -148,8 +224,7 @@ SdlScreen::SdlScreen() {
         return;
     }
     SDL_SetWindowMinimumSize(window_, smallest_window_w, smallest_window_h);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = create_renderer(window_);
     if (renderer_ == nullptr) {
         open_error_ = std::string("cannot draw in the window: ") + SDL_GetError();
         return;
@@ -160,6 +235,10 @@ SdlScreen::SdlScreen() {
         refresh_s_ = 1.0 / mode.refresh_rate;
     } else {
         refresh_s_ = 1.0 / fallback_refresh_hz;
+    }
+    // A keyboard-only program: the mouse must not wake the idle wait.
+    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
+        SDL_EventState(type, SDL_IGNORE);
     }
     SDL_StartTextInput();
 }
@@ -238,17 +317,25 @@ std::string SdlScreen::read_key() {
     throw_if_closed();
     show_if_due(now_s());
     if (keys_.empty()) {
+        // The program polls in a tight loop while it waits for a key: the first empty answers
+        // come at once, and only a run of them with nothing drawn between lets the screen sleep.
+        if (empty_polls_ < empty_polls_before_idle) {
+            ++empty_polls_;
+            return {};
+        }
         if (idle_hook_) idle_hook_();
         wait_for_event(next_show_s(now_s()));
         throw_if_closed();
         if (keys_.empty()) return {};
     }
+    empty_polls_ = 0;
     std::string key = std::move(keys_.front());
     keys_.pop_front();
     return key;
 }
 
 void SdlScreen::wait_seconds(double seconds) {
+    empty_polls_ = 0;
     const double deadline = now_s() + (seconds > 0.0 ? seconds : 0.0);  // NaN waits not at all
     for (;;) {
         pump_events();
@@ -286,7 +373,8 @@ void SdlScreen::pump_events() {
 
 void SdlScreen::wait_for_event(double until_s) {
     const double wait_s = until_s - now_s();
-    const int timeout_ms = wait_s <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(wait_s, idle_wake_s) * 1000.0));
+    const int timeout_ms =
+        wait_s <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(wait_s, idle_wake_s) * 1000.0));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
         handle_event(event);
@@ -296,19 +384,26 @@ void SdlScreen::wait_for_event(double until_s) {
 
 void SdlScreen::handle_event(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: closed_ = true; return;
+        case SDL_QUIT:
+            closed_ = true;
+            return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: closed_ = true; break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    closed_ = true;
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SIZE_CHANGED: must_present_ = true; break;
-                default: break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    must_present_ = true;
+                    break;
+                default:
+                    break;
             }
             return;
         case SDL_RENDER_TARGETS_RESET:
-            prescaled_stale_ = true;
+            mark_fitted_stale();
             must_present_ = true;
             return;
         case SDL_RENDER_DEVICE_RESET:
@@ -318,7 +413,8 @@ void SdlScreen::handle_event(const SDL_Event& event) {
         case SDL_KEYDOWN:
             chord_mods_ = event.key.keysym.mod;
             break;
-        default: break;
+        default:
+            break;
     }
     const EventKeys translated = translate_event(event, chord_mods_);
     if (translated.toggle_fullscreen) {
@@ -336,20 +432,26 @@ void SdlScreen::toggle_fullscreen() {
 }
 
 double SdlScreen::now_s() const {
-    return static_cast<double>(SDL_GetPerformanceCounter() - counter_start_) / static_cast<double>(counter_hz_);
+    return static_cast<double>(SDL_GetPerformanceCounter() - counter_start_) /
+           static_cast<double>(counter_hz_);
 }
 
 // --- Presenting ----------------------------------------------------------------------------------
 
-bool SdlScreen::cursor_blinks() const { return model_.mode() == 0 && model_.cursor_visible(); }
+bool SdlScreen::cursor_blinks() const {
+    return model_.mode() == 0 && model_.cursor_visible();
+}
 
 bool SdlScreen::cursor_phase_on(double now) const {
     return static_cast<long long>(std::floor(now / cursor_blink_phase_s)) % 2 == 0;
 }
 
+bool SdlScreen::phase_on(double now) const {
+    return !cursor_blinks() || cursor_phase_on(now);
+}
+
 bool SdlScreen::picture_stale(double now) const {
-    const bool phase_on = !cursor_blinks() || cursor_phase_on(now);
-    return changes_ != shown_changes_ || must_present_ || phase_on != shown_phase_on_;
+    return changes_ != shown_changes_ || must_present_ || phase_on(now) != shown_phase_on_;
 }
 
 // When the window has something new to show: now (or at the next display refresh) if the
@@ -368,110 +470,144 @@ void SdlScreen::show_if_due(double now) {
 }
 
 void SdlScreen::present() {
-    compose();
+    const bool on = phase_on(now_s());
+    compose(on);
     SDL_RenderPresent(renderer_);
     last_present_s_ = now_s();
-    shown_phase_on_ = uploaded_phase_on_;
-    shown_changes_ = rendered_changes_;
+    shown_phase_on_ = on;
+    shown_changes_ = changes_;
     must_present_ = false;
 }
 
-// Renders the model when it changed (with and without the cursor, for the two halves of a
-// blink) and uploads the half that is due.
-void SdlScreen::prepare_picture() {
-    if (changes_ != rendered_changes_) {
-        picture_on_ = model_.render();
-        if (cursor_blinks()) {
+// Brings one half of the blink up to date with the model, rendering and uploading only what
+// changed.
+void SdlScreen::prepare(BlinkHalf& half, bool with_cursor) {
+    if (half.rendered_changes != changes_) {
+        if (with_cursor || !model_.cursor_visible()) {
+            half.picture = model_.render();
+        } else {
             DisplayModel without_cursor = model_;
             without_cursor.show_cursor(false);
-            picture_off_ = without_cursor.render();
-        } else {
-            picture_off_ = picture_on_;
+            half.picture = without_cursor.render();
         }
-        rendered_changes_ = changes_;
-        upload_needed_ = true;
+        half.rendered_changes = changes_;
+        half.source_stale = true;
     }
-    const bool phase_on = !cursor_blinks() || cursor_phase_on(now_s());
-    if (!upload_needed_ && phase_on == uploaded_phase_on_ && source_ != nullptr) return;
-    uploaded_phase_on_ = phase_on;
-    upload_needed_ = false;
-    prescaled_stale_ = true;
-    const RgbImage& picture = phase_on ? picture_on_ : picture_off_;
+    const RgbImage& picture = half.picture;
     if (picture.width <= 0 || picture.height <= 0 ||
-        picture.rgb.size() < static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
+        picture.rgb.size() <
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
         return;
     }
-    if (source_ == nullptr || source_w_ != picture.width || source_h_ != picture.height) {
-        if (source_ != nullptr) SDL_DestroyTexture(source_);
-        source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, picture.width,
-                                    picture.height);
-        if (source_ == nullptr) return;
-        SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-        source_w_ = picture.width;
-        source_h_ = picture.height;
+    if (half.source == nullptr || half.source_w != picture.width || half.source_h != picture.height) {
+        if (half.source != nullptr) SDL_DestroyTexture(half.source);
+        half.source = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                        picture.width, picture.height);
+        if (half.source == nullptr) return;
+        half.source_w = picture.width;
+        half.source_h = picture.height;
+        half.source_stale = true;
     }
-    SDL_UpdateTexture(source_, nullptr, picture.rgb.data(), picture.width * 3);
+    if (half.source_stale) {
+        SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
+        half.source_stale = false;
+        half.fitted_stale = true;
+    }
 }
 
-// The picture is first enlarged by whole numbers in each direction without blur, then fitted
-// smoothly into its 4:3 area; with the height a whole multiple, the rows stay sharp and even.
-void SdlScreen::compose() {
-    prepare_picture();
+// Makes the half's picture at the output's size, letterbox included: the source enlarged by
+// whole numbers in each direction without blur, then fitted smoothly into its area. With the
+// height a whole multiple the rows stay sharp and even. Presenting is then one plain copy, which
+// keeps a blinking cursor cheap. False where render targets fail.
+bool SdlScreen::fit(BlinkHalf& half, int out_w, int out_h) {
+    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
+    if (area.w <= 0 || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) return false;
+    if (half.fitted == nullptr || half.fitted_w != out_w || half.fitted_h != out_h) {
+        if (half.fitted != nullptr) SDL_DestroyTexture(half.fitted);
+        half.fitted =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
+        half.fitted_w = out_w;
+        half.fitted_h = out_h;
+        half.fitted_stale = true;
+        if (half.fitted == nullptr) return false;
+        SDL_SetTextureScaleMode(half.fitted, SDL_ScaleModeNearest);
+    }
+    if (!half.fitted_stale) return true;
+
+    const int w = half.source_w * std::max(1, area.w / half.source_w);
+    const int h = half.source_h * std::max(1, area.h / half.source_h);
+    if (prescaled_ == nullptr || prescaled_w_ != w || prescaled_h_ != h) {
+        if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+        prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        prescaled_w_ = w;
+        prescaled_h_ = h;
+        if (prescaled_ == nullptr) return false;
+        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeNearest);
+    const SDL_Rect dest{area.x, area.y, area.w, area.h};
+    bool drawn = SDL_SetRenderTarget(renderer_, prescaled_) == 0 &&
+                 SDL_RenderCopy(renderer_, half.source, nullptr, nullptr) == 0 &&
+                 SDL_SetRenderTarget(renderer_, half.fitted) == 0;
+    if (drawn) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        drawn = SDL_RenderClear(renderer_) == 0 && SDL_RenderCopy(renderer_, prescaled_, nullptr, &dest) == 0;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    half.fitted_stale = !drawn;
+    return drawn;
+}
+
+void SdlScreen::compose(bool with_cursor) {
+    BlinkHalf& half = halves_[with_cursor ? 0 : 1];
+    prepare(half, with_cursor);
     int out_w = 0;
     int out_h = 0;
     SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    const PictureRect area = fit_picture(out_w, out_h, source_h_);
-    SDL_Texture* fitted = source_;
-    if (source_ != nullptr && area.w > 0 && SDL_RenderTargetSupported(renderer_) == SDL_TRUE) {
-        const int w = source_w_ * std::max(1, area.w / source_w_);
-        const int h = source_h_ * std::max(1, area.h / source_h_);
-        if (prescaled_ == nullptr || prescaled_w_ != w || prescaled_h_ != h) {
-            if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-            prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-            prescaled_w_ = w;
-            prescaled_h_ = h;
-            prescaled_stale_ = true;
-            if (prescaled_ != nullptr) SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-        }
-        if (prescaled_ != nullptr) {
-            if (prescaled_stale_ && SDL_SetRenderTarget(renderer_, prescaled_) == 0) {
-                SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
-                prescaled_stale_ = false;
-            }
-            SDL_SetRenderTarget(renderer_, nullptr);
-            if (!prescaled_stale_) fitted = prescaled_;
-        }
+    if (half.source != nullptr && fit(half, out_w, out_h)) {
+        SDL_RenderCopy(renderer_, half.fitted, nullptr, nullptr);
+        return;
     }
+    // Without render targets the source is fitted smoothly all the way: softer, still even.
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
-    if (fitted != nullptr && area.w > 0) {
-        if (fitted == source_) SDL_SetTextureScaleMode(source_, SDL_ScaleModeLinear);
-        const SDL_Rect dest{area.x, area.y, area.w, area.h};
-        SDL_RenderCopy(renderer_, fitted, nullptr, &dest);
-        if (fitted == source_) SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
-    }
+    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
+    if (half.source == nullptr || area.w <= 0) return;
+    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeLinear);
+    const SDL_Rect dest{area.x, area.y, area.w, area.h};
+    SDL_RenderCopy(renderer_, half.source, nullptr, &dest);
 }
 
 RgbImage SdlScreen::read_back() {
     RgbImage image;
     if (!is_open()) return image;
-    compose();
+    compose(phase_on(now_s()));
     SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
     image.rgb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) !=
+        0) {
         return {};
     }
     return image;
 }
 
+void SdlScreen::mark_fitted_stale() {
+    for (BlinkHalf& half : halves_) half.fitted_stale = true;
+}
+
 void SdlScreen::drop_textures() {
-    if (source_ != nullptr) SDL_DestroyTexture(source_);
+    for (BlinkHalf& half : halves_) {
+        if (half.source != nullptr) SDL_DestroyTexture(half.source);
+        if (half.fitted != nullptr) SDL_DestroyTexture(half.fitted);
+        half.source = nullptr;
+        half.fitted = nullptr;
+        half.source_w = half.source_h = half.fitted_w = half.fitted_h = 0;
+        half.source_stale = true;
+        half.fitted_stale = true;
+    }
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-    source_ = nullptr;
     prescaled_ = nullptr;
-    source_w_ = source_h_ = prescaled_w_ = prescaled_h_ = 0;
-    prescaled_stale_ = true;
-    upload_needed_ = true;
+    prescaled_w_ = prescaled_h_ = 0;
 }
 
 }  // namespace velmarin

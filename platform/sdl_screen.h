@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -35,9 +36,10 @@ struct PictureRect {
     int h = 0;
 };
 
-// Where a picture of src_h rows goes in an output of out_w by out_h pixels: the 4:3 area of the
-// monitor the program was made for, centred, its height a whole multiple of src_h whenever the
-// output has room for one (so no row is drawn taller than another), else the whole 4:3 area.
+// Where a picture of src_h rows goes in an output of out_w by out_h pixels: the largest 4:3 area
+// (the monitor the program was made for), centred. Its height is a whole multiple of src_h, so
+// that no row is drawn taller than another, when that fills most of the area; else the picture
+// fills the area and is scaled smoothly.
 PictureRect fit_picture(int out_w, int out_h, int src_h);
 
 struct WindowSize {
@@ -58,10 +60,12 @@ public:
     SdlScreen& operator=(const SdlScreen&) = delete;
 
     bool is_open() const { return renderer_ != nullptr; }
+    SDL_Window* window() const { return window_; }  // for tests that resize it or read its flags
     const std::string& open_error() const { return open_error_; }
 
-    // Keys typed so far, from the queue; when none waits, shows the picture and sleeps until an
-    // event or the next cursor blink, then returns "" (the program polls, and stays idle).
+    // The next key typed, from the queue, or "" when none waits. The picture is shown when due;
+    // after a few empty answers in a row with nothing drawn between, the call sleeps until an
+    // event, the next turn of the cursor or the next refresh, so a polling program stays idle.
     // Throws ScreenGone (window closed) once the window has been closed.
     std::string read_key() override;
     // Waits for real, keeping the window responsive and showing the picture.
@@ -96,16 +100,37 @@ public:
     RgbImage read_back();
 
 private:
+    // One half of a blink, with the cursor or without (the first serves whenever none blinks):
+    // the model's picture and its textures, each redone only when what it comes from changed.
+    struct BlinkHalf {
+        RgbImage picture;
+        unsigned long long rendered_changes = 0;  // the drawing count the picture shows
+        SDL_Texture* source = nullptr;            // the picture at the mode's own size
+        SDL_Texture* fitted = nullptr;            // the picture at the output's size
+        int source_w = 0;
+        int source_h = 0;
+        int fitted_w = 0;
+        int fitted_h = 0;
+        bool source_stale = true;
+        bool fitted_stale = true;
+    };
+
     double now_s() const;
-    void changed() { ++changes_; }
+    void changed() {
+        ++changes_;
+        empty_polls_ = 0;
+    }
     bool cursor_blinks() const;
     bool cursor_phase_on(double now) const;
+    bool phase_on(double now) const;  // the cursor is shown, or none blinks
     bool picture_stale(double now) const;
     double next_show_s(double now) const;
     void show_if_due(double now);
     void present();
-    void compose();
-    void prepare_picture();
+    void compose(bool with_cursor);
+    void prepare(BlinkHalf& half, bool with_cursor);
+    bool fit(BlinkHalf& half, int out_w, int out_h);
+    void mark_fitted_stale();
     void drop_textures();
     void pump_events();
     void wait_for_event(double until_s);
@@ -117,24 +142,16 @@ private:
     bool video_started_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* source_ = nullptr;    // the picture at the mode's own size
-    SDL_Texture* prescaled_ = nullptr; // the picture at whole-number scales, then fitted smoothly
-    int source_w_ = 0;
-    int source_h_ = 0;
+    std::array<BlinkHalf, 2> halves_{};
+    SDL_Texture* prescaled_ = nullptr;  // a half's source enlarged by whole numbers, on its way
     int prescaled_w_ = 0;
     int prescaled_h_ = 0;
-    bool prescaled_stale_ = true;
 
-    RgbImage picture_on_;   // the model's picture (with the cursor where it is shown)
-    RgbImage picture_off_;  // the same without the cursor: the dark half of a blink
-    // Drawing operations so far; those the rendered pictures and the window show.
+    // Drawing operations so far, and the count the window shows.
     unsigned long long changes_ = 1;
-    unsigned long long rendered_changes_ = 0;
     unsigned long long shown_changes_ = 0;
     bool must_present_ = true;  // the window was resized, exposed or reset
     bool shown_phase_on_ = true;
-    bool uploaded_phase_on_ = true;
-    bool upload_needed_ = true;
 
     std::uint64_t counter_hz_ = 1;
     std::uint64_t counter_start_ = 0;
@@ -144,6 +161,7 @@ private:
     std::deque<std::string> keys_;
     std::uint16_t chord_mods_ = 0;
     unsigned key_presses_ = 0;
+    int empty_polls_ = 0;  // read_key's empty answers in a row, nothing drawn between
     bool closed_ = false;
     bool fullscreen_ = false;
     std::function<void()> idle_hook_;

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# The real window: starts velmarin on an Xvfb display of its own, types with xdotool, holds each
+# screenshot against velmarin-replay's picture after the same keys, then closes the window as a
+# window manager would in the middle of the tangent lines and checks that the program ends at
+# once with status 0.
+# Usage: real_window_test.sh VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW
+set -euo pipefail
+
+if [ $# -ne 3 ]; then
+  echo "usage: $0 VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW" >&2
+  exit 2
+fi
+velmarin=$1
+replay=$2
+close_window=$3
+
+fail() {
+  echo "real_window_test: $*" >&2
+  exit 1
+}
+
+for tool in Xvfb xdotool import convert compare; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+velmarin_pid=""
+cleanup() {
+  if [ -n "$velmarin_pid" ]; then kill "$velmarin_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to a generous limit for a command to succeed; the limit only stops a broken run.
+patiently() {
+  local tries=100
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
+
+# A display of its own on a free number: Xvfb chooses it and writes it to descriptor 3. On this
+# 1280x1024 desktop the first window is twice the picture's rows: 934x700, its 933x700 picture in
+# the top left corner.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+patiently grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+export DISPLAY
+unset WAYLAND_DISPLAY
+export SDL_VIDEODRIVER=x11
+window_w=934
+window_h=700
+picture=933x700+0+0
+
+"$velmarin" >"$work/velmarin.log" 2>&1 &
+velmarin_pid=$!
+find_window() { xdotool search --name '^VELMARIN$' >"$work/window" 2>/dev/null; }
+patiently find_window || fail "no window titled VELMARIN: $(cat "$work/velmarin.log")"
+window=$(head -n 1 "$work/window")
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "${window_w}x${window_h}" ] || fail "the first window is $geometry, not ${window_w}x${window_h}"
+
+# The root-mean-square difference of two pictures, from 0 (alike) to 1.
+# (compare's status says only whether they differ.)
+distance() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+# The window's picture, back at the program's 640x350.
+shoot() {
+  import -window "$window" "$work/window.png" 2>/dev/null &&
+    convert "$work/window.png" -alpha off -crop "$picture" +repage -filter box -resize '640x350!' \
+      "$work/shot$1.png"
+}
+# A faithful picture differs only by its smooth scaling and the blinking cursor (0.02 to 0.05);
+# a change of screen, as from the title to the help page, by more than plainly_new.
+alike=0.08
+plainly_new=0.05
+
+names=("the title screen" "the help page, after a letter" "Ctrl+G" "Insert" "Left" "Escape")
+typed=("" "a" "ctrl+g" "Insert" "Left" "Escape")
+scripted=("" "a" "{^g}" "{ins}" "{left}" "{esc}")
+script=""
+for i in "${!names[@]}"; do
+  if [ -n "${typed[$i]}" ]; then xdotool key --window "$window" "${typed[$i]}"; fi
+  script+=${scripted[$i]}
+  "$replay" --keys "$script" --png "$work/expected$i.png" >/dev/null ||
+    fail "velmarin-replay failed on '$script'"
+  matches() {
+    kill -0 "$velmarin_pid" 2>/dev/null || fail "velmarin ended on ${names[$i]}: $(cat "$work/velmarin.log")"
+    shoot "$i" && below "$(distance "$work/shot$i.png" "$work/expected$i.png")" "$alike"
+  }
+  patiently matches || fail "${names[$i]} did not appear: distance $(distance "$work/shot$i.png" "$work/expected$i.png")"
+  # Where the program's own screens differ plainly, the window must be nearer the new one.
+  if [ "$i" -gt 0 ]; then
+    step=$(distance "$work/expected$i.png" "$work/expected$((i - 1)).png")
+    if ! below "$step" "$plainly_new"; then
+      below "$(distance "$work/shot$i.png" "$work/expected$i.png")" \
+        "$(distance "$work/shot$i.png" "$work/expected$((i - 1)).png")" ||
+        fail "${names[$i]}: the window still looks like the screen before"
+    fi
+  fi
+  echo "ok: ${names[$i]}"
+done
+
+# The title and the help page must be told apart, or this test proves little.
+below "$plainly_new" "$(distance "$work/expected0.png" "$work/expected1.png")" ||
+  fail "the title screen and the help page look alike"
+
+# t slides tangent lines along the curve for many seconds, a tenth of a second each: closing
+# the window in the middle must end the program at once all the same.
+xdotool key --window "$window" t
+sleep 1
+"$close_window" "$window" || fail "could not ask the window to close"
+ended() { ! kill -0 "$velmarin_pid" 2>/dev/null; }
+patiently ended || fail "velmarin went on after its window was closed during the tangent lines"
+status=0
+wait "$velmarin_pid" || status=$?
+velmarin_pid=""
+[ "$status" -eq 0 ] || fail "velmarin ended with status $status after its window was closed"
+echo "ok: closing the window ends the program, tangent lines and all"
