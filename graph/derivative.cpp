@@ -3,6 +3,7 @@
 #include "graph/derivative.h"
 
 #include <array>
+#include <cstddef>
 #include <initializer_list>
 
 #include "graph/graph_colors.h"
@@ -54,12 +55,15 @@ Segment segment_at(int order, double i, double r, double p, double prev_row, dou
     }
 }
 
-// Clears the result flag at the given distances in table rows from row; rows beyond 640 are dropped.
-void clear_flags(SampleTable& samples, double SampleRow::*flag, int row,
+// Clears the result flag of the columns the given distances right of column i, each at the row
+// its column rounds to: for a half column i + 1 rounds to the row of i or two beyond, never to the
+// row of i plus one. Rows beyond 640 are dropped.
+void clear_flags(SampleTable& samples, double SampleRow::*flag, double i,
                  std::initializer_list<int> distances) {
     if (flag == nullptr) return;
     for (const int d : distances) {
-        if (row + d < sample_rows) samples.rows[row + d].*flag = 0;
+        const int row = sample_row_of(i + d);
+        if (row >= 0) samples.rows[static_cast<std::size_t>(row)].*flag = 0;
     }
 }
 
@@ -136,14 +140,14 @@ void derivative_pass(Program& program, int order, bool tangents) {
         const double r = value_to_row(window, q);
         plot.last_row = r;
 
-        if (!row_on_graph(r)) clear_flags(samples, o.result_flag, ri, {0, 4, 2});
+        if (!row_on_graph(r)) clear_flags(samples, o.result_flag, i, {0, 4, 2});
 
         if (with_tangents && tangent_column(i, ri)) {
             const double fy = value_to_row(window, row.f_value);
             if (tangent_row(fy)) flash_tangent(program.screen, window, i, fy, q);
         }
 
-        if (row.*o.source_flag == 0) clear_flags(samples, o.result_flag, ri, {0, 1, 2, 4});
+        if (row.*o.source_flag == 0) clear_flags(samples, o.result_flag, i, {0, 1, 2, 4});
 
         if (i > threshold && prev.*o.source_flag == 1 && row.*o.source_flag == 1) {
             const Segment s = segment_at(order, i, r, p, plot.prev_row, n);

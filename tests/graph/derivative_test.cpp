@@ -104,6 +104,20 @@ TEST(DerivativePass, HigherOrdersDrawFurtherLeftAndStartLater) {
     }
 }
 
+// How many columns left of the column that forms it an order draws its segment.
+int drawn_lag(int order) { return order == 1 ? 0 : order == 4 ? 2 : 1; }
+
+// The row of the quotient of an order formed at column c (n = 1); order 4 stores none.
+double formed_row(const GraphRun& run, int order, int c) {
+    const SampleRow& here = row(run, c);
+    const SampleRow& before = row(run, c - 1);
+    const double q = order == 1   ? here.d1
+                     : order == 2 ? here.d2
+                     : order == 3 ? here.d3
+                                  : (here.d3 - before.d3) / (here.x - before.x);
+    return value_to_row(graph_window(run.program.settings), q);
+}
+
 TEST(DerivativePass, SineGivesCosineMinusSineMinusCosineAndSine) {
     GraphRun run({}, "x sin", Notation::rpn, {0, 6.28, -1, 1});
     plot(run);
@@ -119,6 +133,10 @@ TEST(DerivativePass, SineGivesCosineMinusSineMinusCosineAndSine) {
         for (const Call& s : segments) {
             EXPECT_EQ(s.args[4], colors[order]);
             leftmost = std::min(leftmost, s.args[2]);
+            // The near end has the row formed at the column, the far end the one before.
+            const int c = static_cast<int>(s.args[0]) + drawn_lag(order);
+            EXPECT_EQ(s.args[1], formed_row(run, order, c)) << order << " at " << c;
+            EXPECT_EQ(s.args[3], formed_row(run, order, c - 1)) << order << " at " << c;
         }
         EXPECT_GT(leftmost, leftmost_before) << order;
         leftmost_before = leftmost;
@@ -141,9 +159,10 @@ TEST(DerivativePass, SineGivesCosineMinusSineMinusCosineAndSine) {
 
 // Which columns i of a pass formed a segment; the segment's near end tells, per order.
 std::set<int> forming_columns(const GraphRun& run, int order) {
-    const int lag = order == 1 ? 0 : order == 4 ? 2 : 1;
     std::set<int> columns;
-    for (const Call& s : run.screen.of("draw_line")) columns.insert(static_cast<int>(s.args[0]) + lag);
+    for (const Call& s : run.screen.of("draw_line")) {
+        columns.insert(static_cast<int>(s.args[0]) + drawn_lag(order));
+    }
     return columns;
 }
 
@@ -187,6 +206,33 @@ TEST(DerivativePass, BreaksAroundAFaultWidenWithEachOrder) {
                 const bool in_break = i >= 300 && i <= c.last_missing[order];
                 EXPECT_EQ(formed.count(i) == 0, in_break) << c.fault << " order " << order << " column " << i;
             }
+        }
+    }
+}
+
+// The rows cleared around a fault are those of the columns i + 1, i + 2 and i + 4, each rounded
+// half to even: with n = 1.5 the fault at column 1.5 clears rows 2, 4 and 6 and leaves the
+// visited row 3 valid for the second order.
+TEST(DerivativePass, FlagsClearedAtHalfColumnsFollowTheRoundedColumns) {
+    struct Case {
+        double fault;           // the column whose connect is 0
+        std::set<int> cleared;  // rows 1 to 12 whose d1_valid the first order clears
+    } const cases[] = {
+        {1.5, {2, 4, 6}},  // 2.5 rounds to row 2, 3.5 to 4, 5.5 to 6
+        {4.5, {4, 6, 8}},  // 5.5 and 6.5 both round to row 6
+        {6, {6, 7, 8, 10}},
+    };
+    for (const Case& c : cases) {
+        GraphRun run({}, "x", Notation::rpn, {}, 1.5);
+        SampleTable& samples = run.program.samples;
+        for (int i = 0; i <= 640; ++i) {
+            samples.rows[i] = {.f_value = i / 640.0, .connect = 1, .d1_valid = 1, .x = i / 640.0};
+        }
+        samples.rows[sample_row_of(c.fault)].connect = 0;
+        run.program.plot.prev_column = 639;
+        derivative_pass(run.program, 1, false);
+        for (int r = 1; r <= 12; ++r) {
+            EXPECT_EQ(row(run, r).d1_valid, c.cleared.count(r) ? 0 : 1) << c.fault << " row " << r;
         }
     }
 }
