@@ -101,6 +101,11 @@ bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
     const std::array<Real, 2> a{finite(x1), finite(y1)};
     const std::array<Real, 2> b{finite(x2), finite(y2)};
     const Real box = far_box;
+    // Both ends beyond the same side: nothing to draw. The cuts below could not always tell, as
+    // next to a length near the largest double the box is smaller than their precision.
+    for (int axis = 0; axis < 2; ++axis) {
+        if ((a[axis] < -box && b[axis] < -box) || (a[axis] > box && b[axis] > box)) return false;
+    }
     Cut in{0, 1, -1, 0};
     Cut out{1, 0, -1, 0};
     for (int axis = 0; axis < 2; ++axis) {
@@ -126,10 +131,13 @@ bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
         const Real v = cut.s <= cut.r ? a[axis] + cut.s * d : b[axis] - cut.r * d;
         return static_cast<double>(std::clamp(v, -box, box));
     };
-    const double nx1 = in.axis < 0 ? x1 : coordinate(in, 0);
-    const double ny1 = in.axis < 0 ? y1 : coordinate(in, 1);
-    const double nx2 = out.axis < 0 ? x2 : coordinate(out, 0);
-    const double ny2 = out.axis < 0 ? y2 : coordinate(out, 1);
+    // An end kept uncut lies in the box, but for the same lack of precision one kept just past it
+    // (a cut at a parameter indistinguishable from the end) is brought onto the box's side.
+    const auto kept = [](double v) { return std::clamp(v, -far_box, far_box); };
+    const double nx1 = in.axis < 0 ? kept(x1) : coordinate(in, 0);
+    const double ny1 = in.axis < 0 ? kept(y1) : coordinate(in, 1);
+    const double nx2 = out.axis < 0 ? kept(x2) : coordinate(out, 0);
+    const double ny2 = out.axis < 0 ? kept(y2) : coordinate(out, 1);
     x1 = nx1;
     y1 = ny1;
     x2 = nx2;

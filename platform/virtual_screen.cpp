@@ -7,7 +7,9 @@ namespace velmarin {
 
 VirtualScreen::VirtualScreen(const std::vector<std::string>& keys) : keys_(keys.begin(), keys.end()) {}
 
-void VirtualScreen::push_key(std::string key) { keys_.push_back(std::move(key)); }
+void VirtualScreen::push_key(std::string key) {
+    keys_.push_back(std::move(key));
+}
 
 std::string VirtualScreen::read_key() {
     if (keys_.empty()) throw ScreenGone{ScreenGone::Reason::script_used_up};
@@ -16,6 +18,8 @@ std::string VirtualScreen::read_key() {
     return key;
 }
 
-void VirtualScreen::wait_seconds(double seconds) { clock_s_ += seconds; }
+void VirtualScreen::wait_seconds(double seconds) {
+    clock_s_ += seconds;
+}
 
 }  // namespace velmarin

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -254,6 +255,33 @@ TEST(DrawLine, ExtremeAndNonFiniteEnds) {
         EXPECT_EQ(static_cast<int>(lit.size()), c.expected_count)
             << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
         for (const Pixel& p : c.some) EXPECT_TRUE(lit.contains(p)) << p.first << "," << p.second;
+    }
+}
+
+// Upright and level lines between any two of these ends, near and far: next to a length near the
+// largest double the far box is below the clipping's precision, and an end just past it once
+// reached the pixel walk unclipped.
+TEST(DrawLine, UprightAndLevelLinesBetweenAnyEnds) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    const double ends[] = {-kInf, -largest, -1e300,   -1e20, -16777217, -5,      0,   100.4,
+                           349,   700,      16777217, 1e20,  1e300,     largest, kInf};
+    // The pixels from one end to the other on a screen side of `length` pixels.
+    const auto on_screen = [](double e1, double e2, int length) {
+        const double lo = std::max(std::nearbyint(std::min(e1, e2)), 0.0);
+        const double hi = std::min(std::nearbyint(std::max(e1, e2)), length - 1.0);
+        return hi < lo ? 0 : static_cast<int>(hi - lo) + 1;
+    };
+    for (const double e1 : ends) {
+        for (const double e2 : ends) {
+            DisplayModel upright = graphics_model();
+            upright.draw_line(350, e1, 350, e2, 5);
+            EXPECT_EQ(static_cast<int>(lit_pixels(upright).size()), on_screen(e1, e2, screen_height_px))
+                << "x 350, y " << e1 << " to " << e2;
+            DisplayModel level = graphics_model();
+            level.draw_line(e1, 100, e2, 100, 5);
+            EXPECT_EQ(static_cast<int>(lit_pixels(level).size()), on_screen(e1, e2, screen_width_px))
+                << "y 100, x " << e1 << " to " << e2;
+        }
     }
 }
 

@@ -7,8 +7,10 @@
 #include <array>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <string>
 
+#include "platform/trace_screen.h"
 #include "settings_test_support.h"
 
 namespace velmarin {
@@ -217,6 +219,50 @@ TEST(SettingsForm, EscLeavesTheForm) {
     EXPECT_TRUE(FormRun("{esc}", Settings{}).left_form);
     EXPECT_TRUE(FormRun("{down}{right}{esc}", Settings{}).left_form);  // from the editor, same press
     EXPECT_FALSE(FormRun("{down}{up}", Settings{}).left_form);
+}
+
+TEST(SettingsForm, LaterTextsOverwriteEarlierOnes) {
+    // Long texts of min x and min y run under "max x = " and "max y = ", drawn after them.
+    Settings s;
+    s.min_x = 1.0 / 3.0;
+    s.min_y = -2.0 / 3.0;
+    const FormRun run("", s);
+    EXPECT_EQ(trimmed(run.model().text_row(8)), "Limits: min x =  .33333333333max x =  1");
+    EXPECT_EQ(trimmed(run.model().text_row(9)), "        min y = -.66666666666max y =  1");
+}
+
+// The screen calls of one move of the highlight, read from the trace after the last key.
+TEST(SettingsForm, MoveShowsTheOldEntryNormalAndClearsOnlyNumberEntries) {
+    struct Case {
+        std::string script;
+        std::string calls;
+    };
+    const std::string normal = "set_text_color 11 4\n";
+    const std::string highlight = "set_text_color 14 1\n";
+    const Case cases[] = {
+        {"{down}",  // function to a: ten blanks first
+         "move_cursor 4 23\n" + normal + "print_text \"x" + std::string(55, ' ') + "\"\n" +
+             "move_cursor 6 17\n" + normal + "print_text \"          \"\n" + "move_cursor 6 17\n" +
+             highlight + "print_text \" 0        \"\n" + normal},
+        {"{down}{down}{down}",  // b to notation: a toggle is not cleared
+         "move_cursor 6 38\n" + normal + "print_text \" 1        \"\n" + "move_cursor 5 65\n" + highlight +
+             "print_text \"aos\"\n" + normal},
+        {"{up}{up}{up}",  // opening menu to n: nor is the step
+         "move_cursor 23 26\n" + normal + "print_text \"no \"\n" + "move_cursor 12 30\n" + highlight +
+             "print_text \" 1   \"\n" + normal},
+    };
+    for (const Case& c : cases) {
+        VirtualScreen screen;
+        testing::push_script(screen, c.script);
+        std::ostringstream out;
+        TraceScreen trace(screen, out);
+        Settings s;
+        EXPECT_THROW(draw_settings_form(trace, s, FormEntryId::function), ScreenGone);
+        const std::string all = out.str();
+        const std::size_t last_key = all.rfind("read_key");
+        ASSERT_NE(last_key, std::string::npos) << c.script;
+        EXPECT_EQ(all.substr(all.find('\n', last_key) + 1), c.calls) << c.script;
+    }
 }
 
 TEST(NumberFieldText, IsTenCharactersKeepingAnyExponentWhole) {
