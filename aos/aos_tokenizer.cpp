@@ -14,11 +14,11 @@ struct Name {
 
 // The names an aos text may use, lower case only: the functions and the variables.
 constexpr std::array<Name, 19> names{{
-    {"sin", Opcode::sin},   {"cos", Opcode::cos},       {"tan", Opcode::tan},   {"arctan", Opcode::arctan},
-    {"sqr", Opcode::sqr},   {"sqrt", Opcode::sqrt},     {"cube", Opcode::cube}, {"cuberoot", Opcode::cuberoot},
-    {"abs", Opcode::abs},   {"sgn", Opcode::sgn},       {"int", Opcode::int_},  {"ln", Opcode::ln},
-    {"log", Opcode::log},   {"exp", Opcode::exp},       {"x", Opcode::x},       {"y", Opcode::y},
-    {"t", Opcode::t},       {"u", Opcode::u},           {"v", Opcode::v},
+    {"sin", Opcode::sin}, {"cos", Opcode::cos},   {"tan", Opcode::tan},   {"arctan", Opcode::arctan},
+    {"sqr", Opcode::sqr}, {"sqrt", Opcode::sqrt}, {"cube", Opcode::cube}, {"cuberoot", Opcode::cuberoot},
+    {"abs", Opcode::abs}, {"sgn", Opcode::sgn},   {"int", Opcode::int_},  {"ln", Opcode::ln},
+    {"log", Opcode::log}, {"exp", Opcode::exp},   {"x", Opcode::x},       {"y", Opcode::y},
+    {"t", Opcode::t},     {"u", Opcode::u},       {"v", Opcode::v},
 }};
 
 // The scan's working state. A word is always a run of consecutive characters of the text
@@ -43,7 +43,9 @@ void append_token(AosTokenizer& t, int token) {
     ++t.next_position;
 }
 
-void append_token(AosTokenizer& t, Opcode op) { append_token(t, code_of(op)); }
+void append_token(AosTokenizer& t, Opcode op) {
+    append_token(t, code_of(op));
+}
 
 // A name becomes its token; any other word is a number, worth what text_value reads at its start.
 void finish_word(AosTokenizer& t) {
@@ -66,7 +68,9 @@ void finish_word(AosTokenizer& t) {
 }
 
 // A sign joins a word ending in e, as an exponent's sign (2.5e-3), but not the word cube.
-bool takes_exponent_sign(std::string_view word) { return word.ends_with('e') && !word.ends_with("be"); }
+bool takes_exponent_sign(std::string_view word) {
+    return word.ends_with('e') && !word.ends_with("be");
+}
 
 void add_to_word(AosTokenizer& t, std::size_t i) {
     if (t.word_length == 0) t.word_begin = i;
@@ -89,13 +93,32 @@ AosTokens tokenize_aos(std::string_view text, CodeTable& code) {
                     append_token(t, text[i] == '+' ? Opcode::add : Opcode::sub);
                 }
                 break;
-            case ' ': finish_word(t); break;
-            case '(': finish_word(t); append_token(t, Opcode::open_paren); break;
-            case ')': finish_word(t); append_token(t, Opcode::close_paren); break;
-            case '*': finish_word(t); append_token(t, Opcode::mul); break;
-            case '/': finish_word(t); append_token(t, Opcode::div); break;
-            case '^': finish_word(t); append_token(t, Opcode::pow); break;
-            default: add_to_word(t, i); break;
+            case ' ':
+                finish_word(t);
+                break;
+            case '(':
+                finish_word(t);
+                append_token(t, Opcode::open_paren);
+                break;
+            case ')':
+                finish_word(t);
+                append_token(t, Opcode::close_paren);
+                break;
+            case '*':
+                finish_word(t);
+                append_token(t, Opcode::mul);
+                break;
+            case '/':
+                finish_word(t);
+                append_token(t, Opcode::div);
+                break;
+            case '^':
+                finish_word(t);
+                append_token(t, Opcode::pow);
+                break;
+            default:
+                add_to_word(t, i);
+                break;
         }
     }
     return t.out;

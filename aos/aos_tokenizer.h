@@ -18,8 +18,8 @@ struct AosTokenRow {
 
 struct AosTokens {
     AosTokenRow row;
-    int next_cell = 1;     // L + 1, where the translator goes on counting
-    bool overflow = false; // the text needed more token positions or cells than there are
+    int next_cell = 1;      // L + 1, where the translator goes on counting
+    bool overflow = false;  // the text needed more token positions or cells than there are
 };
 
 // text is the function with one blank appended: only a delimiter ends a word, so a word still

@@ -19,7 +19,9 @@ constexpr int row_right = token_positions + 1;
 constexpr int open_paren = code_of(Opcode::open_paren);
 constexpr int close_paren = code_of(Opcode::close_paren);
 
-constexpr bool is_function(int token) { return token >= code_of(Opcode::sin) && token <= code_of(Opcode::exp); }
+constexpr bool is_function(int token) {
+    return token >= code_of(Opcode::sin) && token <= code_of(Opcode::exp);
+}
 
 // The working state of one translation.
 struct AosTranslation {
@@ -29,7 +31,9 @@ struct AosTranslation {
     int next_code = 1;  // the position emit writes next
 };
 
-int token_at(const AosTranslation& t, int position) { return t.row.tokens.at(position); }
+int token_at(const AosTranslation& t, int position) {
+    return t.row.tokens.at(position);
+}
 
 // Position 0 is the sentinel: it holds 0 for good, and what a step would write there is dropped.
 void set_token(AosTranslation& t, int position, int token) {
@@ -142,7 +146,8 @@ bool reduce_group(AosTranslation& t, int left, int right) {
 
     // 5, 6, 7: all products, then all quotients, then sums and differences from the left.
     const auto pass_of = [&](auto matches) {
-        return run_pass(left + 2, right - 2, [&](int j) { return !matches(token_at(t, j)) || two_operand(j); });
+        return run_pass(left + 2, right - 2,
+                        [&](int j) { return !matches(token_at(t, j)) || two_operand(j); });
     };
     return pass_of([](int token) { return token == code_of(Opcode::mul); }) &&
            pass_of([](int token) { return token == code_of(Opcode::div); }) &&

@@ -13,24 +13,30 @@ namespace velmarin {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, Opcode>, 29> known_words{{
-    {"sin", Opcode::sin},   {"cos", Opcode::cos},       {"tan", Opcode::tan},   {"arctan", Opcode::arctan},
-    {"sqr", Opcode::sqr},   {"sqrt", Opcode::sqrt},     {"cube", Opcode::cube}, {"cuberoot", Opcode::cuberoot},
-    {"abs", Opcode::abs},   {"sgn", Opcode::sgn},       {"int", Opcode::int_},  {"ln", Opcode::ln},
-    {"log", Opcode::log},   {"exp", Opcode::exp},       {"x", Opcode::x},       {"y", Opcode::y},
-    {"t", Opcode::t},       {"u", Opcode::u},           {"v", Opcode::v},       {"chs", Opcode::chs},
-    {"exch", Opcode::exch}, {"sto1", Opcode::sto1},     {"sto2", Opcode::sto2}, {"sto3", Opcode::sto3},
-    {"rcl1", Opcode::rcl1}, {"rcl2", Opcode::rcl2},     {"rcl3", Opcode::rcl3},
+    {"sin", Opcode::sin},   {"cos", Opcode::cos},   {"tan", Opcode::tan},   {"arctan", Opcode::arctan},
+    {"sqr", Opcode::sqr},   {"sqrt", Opcode::sqrt}, {"cube", Opcode::cube}, {"cuberoot", Opcode::cuberoot},
+    {"abs", Opcode::abs},   {"sgn", Opcode::sgn},   {"int", Opcode::int_},  {"ln", Opcode::ln},
+    {"log", Opcode::log},   {"exp", Opcode::exp},   {"x", Opcode::x},       {"y", Opcode::y},
+    {"t", Opcode::t},       {"u", Opcode::u},       {"v", Opcode::v},       {"chs", Opcode::chs},
+    {"exch", Opcode::exch}, {"sto1", Opcode::sto1}, {"sto2", Opcode::sto2}, {"sto3", Opcode::sto3},
+    {"rcl1", Opcode::rcl1}, {"rcl2", Opcode::rcl2}, {"rcl3", Opcode::rcl3},
 }};
 
 // The opcode of an operation character, or end when c is none.
 constexpr Opcode operation_of(char c) {
     switch (c) {
-        case '+': return Opcode::add;
-        case '-': return Opcode::sub;
-        case '*': return Opcode::mul;
-        case '/': return Opcode::div;
-        case '^': return Opcode::pow;
-        default: return Opcode::end;
+        case '+':
+            return Opcode::add;
+        case '-':
+            return Opcode::sub;
+        case '*':
+            return Opcode::mul;
+        case '/':
+            return Opcode::div;
+        case '^':
+            return Opcode::pow;
+        default:
+            return Opcode::end;
     }
 }
 

@@ -1,7 +1,7 @@
 // The curve pass, the only place the function is evaluated, and the dispatch after it.
 #include "graph/curve.h"
 
-#include "core/evaluator.h"
+#include "core/evaluate_columns.h"
 #include "graph/derivative.h"
 #include "graph/graph_colors.h"
 #include "graph/graph_keys.h"
@@ -21,35 +21,42 @@ void curve_pass(Program& program) {
 
     plot.connect_flag = false;
     // i is a double that grows by adding n, so a fractional step visits fractional columns.
-    for (double i = 0; i <= graph_columns; i += n) {
-        SampleRow& row = program.samples.rows[sample_row_of(i)];
-        row.d1_valid = 1;
-        row.d2_valid = 1;
-        row.d3_valid = 1;
+    // The columns are evaluated a batch at a time, each value exactly as evaluate gives it.
+    ColumnBatch batch;
+    for (double i = 0; i <= graph_columns;) {
+        batch.count = 0;
+        for (double j = i; j <= graph_columns && !batch.full(); j += n) batch.add(column_to_x(window, j), j);
+        evaluate_batch(batch, program.code, program.stack, program.memories, window.min_y);
+        for (int k = 0; k < batch.count; ++k, i += n) {
+            SampleRow& row = program.samples.rows[sample_row_of(i)];
+            row.d1_valid = 1;
+            row.d2_valid = 1;
+            row.d3_valid = 1;
 
-        plot.x = column_to_x(window, i);
-        plot.lower_limit = window.min_y;
-        plot.column = i;
-        const double f = evaluate(program.code, program.stack, program.memories, plot);
-        plot.last_value = f;
-        const double r = value_to_row(window, f);
-        plot.last_row = r;
+            plot.x = column_to_x(window, i);
+            plot.lower_limit = window.min_y;
+            plot.column = i;
+            const double f = batch_value(batch, k, program.code, program.stack, program.memories, plot);
+            plot.last_value = f;
+            const double r = value_to_row(window, f);
+            plot.last_row = r;
 
-        row.x = plot.x;
-        row.f_value = f;
-        row.connect = plot.connect_flag ? 1 : 0;
+            row.x = plot.x;
+            row.f_value = f;
+            row.connect = plot.connect_flag ? 1 : 0;
 
-        if (!row_on_graph(r)) {
-            plot.connect_flag = false;
-        } else {
-            if (i > 0 && plot.connect_flag) {
-                program.screen.draw_line(i, r, plot.prev_column, plot.prev_row, graph_color::curve);
+            if (!row_on_graph(r)) {
+                plot.connect_flag = false;
+            } else {
+                if (i > 0 && plot.connect_flag) {
+                    program.screen.draw_line(i, r, plot.prev_column, plot.prev_row, graph_color::curve);
+                }
+                program.screen.set_pixel(i, r, graph_color::curve);
+                plot.connect_flag = true;
             }
-            program.screen.set_pixel(i, r, graph_color::curve);
-            plot.connect_flag = true;
+            plot.prev_column = i;
+            plot.prev_row = r;
         }
-        plot.prev_column = i;
-        plot.prev_row = r;
     }
 }
 

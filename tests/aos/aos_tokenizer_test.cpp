@@ -1,10 +1,10 @@
 // The aos tokenizer: token rows and literal cells of small texts, and its limits.
+#include "aos/aos_tokenizer.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "aos/aos_tokenizer.h"
 
 namespace velmarin {
 namespace {
@@ -90,7 +90,9 @@ TEST(AosTokenizer, RefusesWhatTheRowOrTheCellsCannotHold) {
         CodeTable code;
         const AosTokens t = tokenize_aos(c.text, code);
         EXPECT_EQ(t.overflow, c.overflow);
-        if (!c.overflow) EXPECT_EQ(tokens_of(t).size(), c.tokens);
+        if (!c.overflow) {
+            EXPECT_EQ(tokens_of(t).size(), c.tokens);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 // The aos translator: the codes of small texts, the tidying rules, the errors and the limits,
 // a few values that show the binding of the operators, and random texts that must stay in bounds.
+#include "aos/aos_translator.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "aos/aos_translator.h"
 #include "aos/translate_function.h"
 #include "core/disassemble.h"
 #include "core/evaluator.h"
@@ -156,19 +157,25 @@ TEST(AosTranslator, ParenthesesThatDoNotPairEndTheProgram) {
 // 100 emitted codes, 100 tokens and 50 cells fit; one more of any is refused with the same
 // error, before anything is written past a table. The codes are counted as emitted, before
 // tidying shortens them.
+// The text with blanks after its first character, up to the editor's 56 characters.
+std::string widened(const std::string& text) {
+    return text.substr(0, 1) + std::string(56 - text.size(), ' ') + text.substr(1);
+}
+
 TEST(AosTranslator, TextsBeyondTheTablesAreRefused) {
     struct Case {
         std::string text;
         bool ok;
     };
     const Case cases[] = {
-        {chain("x", "+", 25), true},    // 25 reductions of 4 codes: positions 1 to 100
-        {chain("x", "+", 26), false},   // 56 characters with the blank: 104 codes
-        {chain("x", "^", 26), false},
-        {"sin " + chain("1", "+", 24), true},  // 25 literals and 25 results: cells 1 to 50
-        {chain("1", "+", 25), false},          // 26 literals and 25 results: 51 cells
-        {chain("1", "*", 27), false},          // 28 literals, 27 operators: 55 cells
-        {repeated("x ", 100), true},           // 100 tokens and no operation
+        {chain("x", "+", 25), true},  // 25 reductions of 4 codes: positions 1 to 100
+        // The worst texts the editor allows, widened with blanks to its 56 characters:
+        {widened(chain("x", "+", 26)), false},  // 26 two-operand operators: 104 codes
+        {widened(chain("x", "^", 26)), false},
+        {widened(chain("1", "*", 27)), false},  // 28 literals and 27 results: 55 cells
+        {"sin " + chain("1", "+", 24), true},   // 25 literals and 25 results: cells 1 to 50
+        {chain("1", "+", 25), false},           // 26 literals and 25 results: 51 cells
+        {repeated("x ", 100), true},            // 100 tokens and no operation
         {repeated("x ", 101), false},
     };
     for (const Case& c : cases) {
@@ -176,9 +183,22 @@ TEST(AosTranslator, TextsBeyondTheTablesAreRefused) {
         const auto t = translate(c.text);
         EXPECT_EQ(t->ok, c.ok);
         EXPECT_EQ(t->screen.calls.empty(), c.ok);
+        if (c.text.size() == 56) {
+            ASSERT_EQ(t->screen.calls.size(), 3u);
+            EXPECT_EQ(t->screen.calls.at(1), "print_text:" + c.text + " ");
+        }
     }
+    // Exactly 100 emitted codes leave no end anywhere: each removed store-and-push pair shifts
+    // the codes down while positions 99 and 100 keep theirs, and the final store stays because
+    // positions 1 to 99 hold no 0. The leftover adds then fold in what lies below in the stack.
     const auto sum = translate(chain("x", "+", 25));
-    EXPECT_EQ(all_codes(sum->code.codes), "x x add" + repeated(" x add", 24));
+    EXPECT_EQ(all_codes(sum->code.codes),
+              "x x add" + repeated(" x add", 24) + " store_cell:25" + repeated(" add store_cell:25", 24));
+    RegisterStack stack;
+    Memories memories;
+    PlotState plot{.x = 1.0};
+    EXPECT_EQ(evaluate(sum->code, stack, memories, plot), 26.0);         // registers all 0
+    EXPECT_EQ(evaluate(sum->code, stack, memories, plot), 26.0 + 26.0);  // R2 held the last value
 }
 
 TEST(TidyCode, ShiftsAsWritten) {
@@ -226,16 +246,11 @@ TEST(AosTranslator, EvaluatedPrecedence) {
         double value;
     };
     const Case cases[] = {
-        {"2^3^2", 0.0, 64.0},
-        {"x/2*x", 3.0, 0.5},
-        {"2*3/4*5", 0.0, 0.3},
-        {"-x^2", 3.0, -9.0},
-        {"x-1-1", 5.0, 3.0},
-        {"1-x*2", 5.0, -9.0},
-        {"x-(x+1)", 5.0, -1.0},
-        {"x+", 4.0, 4.0},
-        {"(x+1)*(x-1)", 3.0, 8.0},
-        {chain("x", "+", 25), 1.0, 26.0},
+        {"2^3^2", 0.0, 64.0},      {"x/2*x", 3.0, 0.5},
+        {"2*3/4*5", 0.0, 0.3},     {"-x^2", 3.0, -9.0},
+        {"x-1-1", 5.0, 3.0},       {"1-x*2", 5.0, -9.0},
+        {"x-(x+1)", 5.0, -1.0},    {"x+", 4.0, 4.0},
+        {"(x+1)*(x-1)", 3.0, 8.0}, {chain("x", "+", 25), 1.0, 26.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("text '" + c.text + "'");
@@ -254,21 +269,22 @@ TEST(AosTranslator, EvaluatedPrecedence) {
 TEST(AosTranslator, RandomTextsStayInBounds) {
     // Pieces weighted toward operators, parentheses and short names, so that deep groups,
     // long chains and the limits are reached; single characters cover the rest.
-    const std::vector<std::string> pieces{"+", "-", "*", "/", "^", "+", "-", "*", "^", "(", "(", ")", ")",
-                                          "x", "x", "1", "2.5", "e", "e-", "sin", "sqr", "cube", "exp",
-                                          "cuberoot", " ", " ", "y"};
+    const std::vector<std::string> pieces{"+",  "-",   "*",   "/",    "^",   "+",        "-", "*",   "^",
+                                          "(",  "(",   ")",   ")",    "x",   "x",        "1", "2.5", "e",
+                                          "e-", "sin", "sqr", "cube", "exp", "cuberoot", " ", " ",   "y"};
     const std::string alphabet = " ()*+-./0123456789^abcdefghijklmnopqrstuvwxyz";
     std::mt19937 random(20240611u);  // the raw engine: the same texts on every library
     const auto pick = [&random](std::size_t n) { return static_cast<std::size_t>(random() % n); };
 
     std::vector<std::string> texts{chain("x", "+", 26), chain("1", "+", 27), chain("x", "^", 26),
-                                   repeated("(", 56), repeated(")", 56), repeated("+", 56),
-                                   repeated("(x", 28), repeated("x)", 28), repeated("-(", 28)};
+                                   repeated("(", 56),   repeated(")", 56),   repeated("+", 56),
+                                   repeated("(x", 28),  repeated("x)", 28),  repeated("-(", 28)};
     for (int i = 0; i < 4000; ++i) {
         std::string text;
         const std::size_t length = 1 + pick(56);
         while (text.size() < length) {
-            text += i % 4 == 0 ? std::string(1, alphabet[pick(alphabet.size())]) : pieces[pick(pieces.size())];
+            text +=
+                i % 4 == 0 ? std::string(1, alphabet[pick(alphabet.size())]) : pieces[pick(pieces.size())];
         }
         text.resize(length);
         texts.push_back(text);

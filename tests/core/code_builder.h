@@ -20,6 +20,8 @@ inline CodeTable make_code(std::initializer_list<int> codes, std::initializer_li
     return table;
 }
 
-inline constexpr int op(Opcode o) { return code_of(o); }
+inline constexpr int op(Opcode o) {
+    return code_of(o);
+}
 
 }  // namespace velmarin::testing

@@ -102,7 +102,8 @@ TEST(Evaluator, OpcodesAndDomainChecks) {
         {Opcode::div, 1e300, 1e-300, inf},
     };
     for (const OpCase& c : cases) {
-        SCOPED_TRACE(code_name(op(c.op)) + " with R2 = " + std::to_string(c.r2) + ", R1 = " + std::to_string(c.r1));
+        SCOPED_TRACE(code_name(op(c.op)) + " with R2 = " + std::to_string(c.r2) +
+                     ", R1 = " + std::to_string(c.r1));
         Machine m;
         m.plot.connect_flag = true;
         CodeTable code = make_code({push_cell_code(1), push_cell_code(2), op(c.op)}, {c.r2, c.r1});
@@ -261,12 +262,8 @@ TEST(Evaluator, RpnExamples) {
         double expected;
     };
     const Case cases[] = {
-        {"x ", 0.75, 0.75},
-        {"x 2 + ", 1.5, 3.5},
-        {"x x cube+ ", 2.0, 10.0},
-        {"2.5e-2 x * ", 4.0, 0.1},
-        {"x 2^ ", -3.0, 9.0},
-        {"x sto1 sin rcl1 * ", 0.5, 0.5 * std::sin(0.5)},
+        {"x ", 0.75, 0.75},          {"x 2 + ", 1.5, 3.5}, {"x x cube+ ", 2.0, 10.0},
+        {"2.5e-2 x * ", 4.0, 0.1},   {"x 2^ ", -3.0, 9.0}, {"x sto1 sin rcl1 * ", 0.5, 0.5 * std::sin(0.5)},
         {"x 1 exch - ", 0.25, 0.75},
     };
     for (const Case& c : cases) {

@@ -39,14 +39,17 @@ TEST(RpnTranslator, TextToCodeAndCells) {
         {"x+-*/^ ", "x add sub mul div pow", {}},
         {"1 2.5 .5 3. ", "next_literal next_literal next_literal next_literal", {1.0, 2.5, 0.5, 3.0}},
         // Not a name: the leading number, or 0. Parentheses are part of words; names are lower case.
-        {"pi 2x (x ) SIN ", "next_literal next_literal next_literal next_literal next_literal",
+        {"pi 2x (x ) SIN ",
+         "next_literal next_literal next_literal next_literal next_literal",
          {0.0, 2.0, 0.0, 0.0, 0.0}},
         // After a word ending in e (not be) a sign joins the word.
         {"e-1 sine+x ", "next_literal next_literal", {0.0, 0.0}},
         {"sin cos tan arctan sqr sqrt cube cuberoot abs sgn int ln log exp ",
-         "sin cos tan arctan sqr sqrt cube cuberoot abs sgn int ln log exp", {}},
+         "sin cos tan arctan sqr sqrt cube cuberoot abs sgn int ln log exp",
+         {}},
         {"x y t u v chs exch sto1 sto2 sto3 rcl1 rcl2 rcl3 ",
-         "x y t u v chs exch sto1 sto2 sto3 rcl1 rcl2 rcl3", {}},
+         "x y t u v chs exch sto1 sto2 sto3 rcl1 rcl2 rcl3",
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("text \"") + std::string(c.text) + "\"");
@@ -54,9 +57,12 @@ TEST(RpnTranslator, TextToCodeAndCells) {
         code.codes.fill(code_of(Opcode::sin));  // nothing of an earlier table survives
         translate_rpn(c.text, code);
         EXPECT_EQ(disassemble(code), c.code);
-        for (std::size_t k = 0; k < c.cells.size(); ++k) EXPECT_DOUBLE_EQ(code.cells[k + 1], c.cells[k]) << "cell " << k + 1;
-        const std::size_t written = c.code.empty() ? 0 : static_cast<std::size_t>(std::count(c.code.begin(), c.code.end(), ' ')) + 1;
-        for (std::size_t p = written + 1; p <= code_positions; ++p) EXPECT_EQ(code.codes[p], 0) << "position " << p;
+        for (std::size_t k = 0; k < c.cells.size(); ++k)
+            EXPECT_DOUBLE_EQ(code.cells[k + 1], c.cells[k]) << "cell " << k + 1;
+        const std::size_t written =
+            c.code.empty() ? 0 : static_cast<std::size_t>(std::count(c.code.begin(), c.code.end(), ' ')) + 1;
+        for (std::size_t p = written + 1; p <= code_positions; ++p)
+            EXPECT_EQ(code.codes[p], 0) << "position " << p;
     }
 }
 
@@ -77,7 +83,8 @@ TEST(RpnTranslator, LongTextsStopAtTheTable) {
     CodeTable code;
     code.cells.fill(-1.0);
     translate_rpn(numbers, code);
-    for (int p = 1; p <= 50; ++p) EXPECT_EQ(code.codes[static_cast<std::size_t>(p)], code_of(Opcode::next_literal));
+    for (int p = 1; p <= 50; ++p)
+        EXPECT_EQ(code.codes[static_cast<std::size_t>(p)], code_of(Opcode::next_literal));
     EXPECT_EQ(code.codes[51], 0);
     EXPECT_EQ(code.cells[50], 50.0);
     EXPECT_EQ(code.cells[0], -1.0);

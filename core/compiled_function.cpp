@@ -1,0 +1,518 @@
+// Analyses a code table into block operations and runs them. The analysis walks the codes once
+// with the register stack held as references to values instead of numbers, which shows exactly
+// which registers, memories and cells each operation reads; the run then applies each operation
+// to a block of columns at a time, with the evaluator's arithmetic and domain checks.
+#include "core/compiled_function.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "core/exact_power.h"
+#include "core/machine.h"
+
+namespace velmarin {
+namespace {
+
+// ---- analysis ----
+
+// What a register, memory or cell holds during the analysed evaluation.
+struct Ref {
+    enum class Kind : std::uint8_t { carried, x, u, constant, node };
+    Kind kind = Kind::carried;  // carried: left by an earlier evaluation, unknown here
+    int index = 0;              // the constant or the node; for carried, the register it was in
+    bool own() const { return kind != Kind::carried; }
+};
+
+struct Node {
+    Opcode op = Opcode::end;
+    Ref a;
+    Ref b;
+};
+
+constexpr double one_third = 1.0 / 3.0;  // the exponent of cuberoot, as the evaluator has it
+constexpr double variable_t = 0.0;       // t: no part of the program sets it
+
+constexpr bool is_in_place(Opcode op) {
+    return (op >= Opcode::sin && op <= Opcode::exp) || op == Opcode::chs;
+}
+constexpr bool is_two_operand(Opcode op) {
+    return op >= Opcode::add && op <= Opcode::pow;
+}
+
+struct Analysis {
+    const CodeTable& code;
+    std::array<Ref, register_count + 1> registers{};  // R1..R10
+    std::array<Ref, 4> memories{};                    // memory 1..3; carried until stored
+    std::array<Ref, cell_count + 1> cells{};          // cells stored so far in the evaluation
+    std::array<bool, cell_count + 1> stored_later{};  // cells some store_cell code writes
+    std::array<Node, max_operations> nodes{};
+    int node_count = 0;
+    std::array<double, max_constants> constants{};
+    int constant_count = 0;
+    // Pushes minus drops so far: how far the values left by earlier evaluations have moved down.
+    int shift = 0;
+
+    void lift() {
+        for (int r = register_count; r >= 2; --r) registers[r] = registers[r - 1];
+        ++shift;
+    }
+    void drop() {
+        for (int r = 2; r <= register_count - 1; ++r) registers[r] = registers[r + 1];
+        --shift;
+    }
+    bool push(Ref value) {
+        lift();
+        registers[1] = value;
+        return true;
+    }
+    Ref constant(double value) {
+        constants[static_cast<std::size_t>(constant_count)] = value;
+        return {Ref::Kind::constant, constant_count++};
+    }
+    Ref node(Opcode op, Ref a, Ref b = {}) {
+        nodes[static_cast<std::size_t>(node_count)] = {op, a, b};
+        return {Ref::Kind::node, node_count++};
+    }
+    // A cell read: what this evaluation stored there, or the translator's value when no code
+    // ever stores it; a cell stored only further on holds the previous evaluation's value.
+    bool read_cell(int k, Ref& out) {
+        const auto c = static_cast<std::size_t>(k);
+        if (cells[c].own()) {
+            out = cells[c];
+            return true;
+        }
+        if (stored_later[c]) return false;
+        out = constant(code.cells[c]);
+        return true;
+    }
+};
+
+// One code. False when the function reads what an earlier evaluation left, or the code is no
+// opcode. Every value left by an earlier evaluation must have moved down by the time the
+// evaluation can end (a domain check or the end): then a run of ten evaluations pushes every
+// such value out of the stack.
+bool analyse(Analysis& s, int c, int& next_literal_cell) {
+    auto& R = s.registers;
+    const auto op = static_cast<Opcode>(c);
+    if (is_in_place(op)) {
+        if (!R[1].own() || s.shift < 1) return false;
+        R[1] = s.node(op, R[1]);
+        return true;
+    }
+    if (is_two_operand(op)) {
+        if (!R[1].own() || !R[2].own() || s.shift < 1) return false;
+        R[1] = s.node(op, R[2], R[1]);
+        s.drop();
+        return true;
+    }
+    switch (op) {
+        case Opcode::x:
+            return s.push({Ref::Kind::x, 0});
+        case Opcode::u:
+            return s.push({Ref::Kind::u, 0});
+        case Opcode::t:
+            return s.push(s.constant(variable_t));
+        case Opcode::exch:
+            if (!R[1].own() || !R[2].own()) return false;
+            std::swap(R[1], R[2]);
+            return true;
+        case Opcode::next_literal: {
+            Ref value;
+            if (next_literal_cell > cell_count || !s.read_cell(next_literal_cell, value)) return false;
+            ++next_literal_cell;
+            return s.push(value);
+        }
+        case Opcode::sto1:
+        case Opcode::sto2:
+        case Opcode::sto3:
+            if (!R[1].own()) return false;
+            s.memories[static_cast<std::size_t>(c - code_of(Opcode::sto1) + 1)] = R[1];
+            return true;
+        case Opcode::rcl1:
+        case Opcode::rcl2:
+        case Opcode::rcl3: {
+            const Ref value = s.memories[static_cast<std::size_t>(c - code_of(Opcode::rcl1) + 1)];
+            return value.own() && s.push(value);
+        }
+        default:
+            break;
+    }
+    if (is_push_cell(c)) {
+        Ref value;
+        return s.read_cell(c - code_of(Opcode::push_cell), value) && s.push(value);
+    }
+    if (is_store_cell(c)) {
+        if (!R[1].own()) return false;
+        s.cells[static_cast<std::size_t>(c - code_of(Opcode::store_cell))] = R[1];
+        return true;
+    }
+    return false;  // y, v, the parenthesis tokens and every code that is no opcode
+}
+
+bool is_constant(const Analysis& s, Ref r, double value) {
+    return r.kind == Ref::Kind::constant && s.constants[static_cast<std::size_t>(r.index)] == value;
+}
+
+// The operations whose failure ends an evaluation must run even when nothing uses their value.
+bool can_fail(const Analysis& s, const Node& n) {
+    switch (n.op) {
+        case Opcode::sqrt:
+        case Opcode::cuberoot:
+        case Opcode::ln:
+        case Opcode::log:
+        case Opcode::div:
+            return true;
+        case Opcode::pow:
+            return !(n.b.kind == Ref::Kind::constant &&
+                     std::floor(s.constants[static_cast<std::size_t>(n.b.index)]) ==
+                         s.constants[static_cast<std::size_t>(n.b.index)]);
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+std::optional<CompiledFunction> compile_function(const CodeTable& code) {
+    std::optional<CompiledFunction> compiled;  // the one object every return hands back
+    Analysis s{code};
+    for (int r = 1; r <= register_count; ++r)
+        s.registers[static_cast<std::size_t>(r)] = {Ref::Kind::carried, r};
+    int end = code_positions + 1;  // the first end, or past position 100
+    for (int p = 1; p <= code_positions; ++p) {
+        if (code.codes[static_cast<std::size_t>(p)] == code_of(Opcode::end)) {
+            end = p;
+            break;
+        }
+    }
+    for (int p = 1; p < end; ++p) {
+        const int c = code.codes[static_cast<std::size_t>(p)];
+        if (is_store_cell(c))
+            s.stored_later[static_cast<std::size_t>(c - code_of(Opcode::store_cell))] = true;
+    }
+
+    int next_literal_cell = 1;
+    for (int p = 1; p < end; ++p) {
+        if (!analyse(s, code.codes[static_cast<std::size_t>(p)], next_literal_cell)) return compiled;
+    }
+    const Ref result = s.registers[1];
+    if (!result.own() || s.shift < 1) return compiled;
+
+    // Only the result and the operations that can fail matter, with what they read.
+    std::array<bool, max_operations> live{};
+    if (result.kind == Ref::Kind::node) live[static_cast<std::size_t>(result.index)] = true;
+    for (int k = s.node_count - 1; k >= 0; --k) {
+        const Node& n = s.nodes[static_cast<std::size_t>(k)];
+        if (can_fail(s, n)) live[static_cast<std::size_t>(k)] = true;
+        if (!live[static_cast<std::size_t>(k)]) continue;
+        for (const Ref& r : {n.a, n.b}) {
+            if (r.kind == Ref::Kind::node) live[static_cast<std::size_t>(r.index)] = true;
+        }
+    }
+
+    // The last live node reading each node; the result is read after all of them.
+    std::array<int, max_operations> last_use{};
+    last_use.fill(-1);
+    for (int k = 0; k < s.node_count; ++k) {
+        if (!live[static_cast<std::size_t>(k)]) continue;
+        const Node& n = s.nodes[static_cast<std::size_t>(k)];
+        for (const Ref& r : {n.a, n.b}) {
+            if (r.kind == Ref::Kind::node) last_use[static_cast<std::size_t>(r.index)] = k;
+        }
+    }
+    if (result.kind == Ref::Kind::node) last_use[static_cast<std::size_t>(result.index)] = max_operations;
+
+    CompiledFunction& f = compiled.emplace();
+    std::copy_n(s.constants.begin(), s.constant_count, f.constants.begin());
+    f.constant_count = s.constant_count;
+    std::array<int, max_operations> slot_of{};
+    std::array<int, max_slots> holder{};  // the node a slot holds, -1 when free
+    holder.fill(-1);
+    const auto operand = [&](Ref r) {
+        switch (r.kind) {
+            case Ref::Kind::x:
+                return Operand{Source::x, 0};
+            case Ref::Kind::u:
+                return Operand{Source::u, 0};
+            case Ref::Kind::constant:
+                return Operand{Source::constant, static_cast<std::uint8_t>(r.index)};
+            default:
+                return Operand{Source::slot,
+                               static_cast<std::uint8_t>(slot_of[static_cast<std::size_t>(r.index)])};
+        }
+    };
+    for (int k = 0; k < s.node_count; ++k) {
+        if (!live[static_cast<std::size_t>(k)]) continue;
+        const Node& n = s.nodes[static_cast<std::size_t>(k)];
+        // A fresh slot, never one of the operands': the powers read their operand again after
+        // writing the products.
+        const auto free_slot = std::find(holder.begin(), holder.end(), -1);
+        if (free_slot == holder.end()) {
+            compiled.reset();
+            return compiled;
+        }
+        const int slot = static_cast<int>(free_slot - holder.begin());
+        *free_slot = k;
+        slot_of[static_cast<std::size_t>(k)] = slot;
+        f.slot_count = std::max(f.slot_count, slot + 1);
+
+        Operation& o = f.operations[static_cast<std::size_t>(f.operation_count++)];
+        o.op = n.op;
+        o.a = operand(n.a);
+        o.b = operand(n.b);
+        o.out = static_cast<std::uint8_t>(slot);
+        f.can_fail = f.can_fail || can_fail(s, n);
+        if (n.op == Opcode::pow && n.a.kind != Ref::Kind::constant) {
+            if (is_constant(s, n.b, 2.0)) o.kernel = Kernel::square_as_pow;
+            if (is_constant(s, n.b, 3.0)) o.kernel = Kernel::cube_as_pow;
+        }
+        for (const Ref& r : {n.a, n.b}) {
+            if (r.kind == Ref::Kind::node && last_use[static_cast<std::size_t>(r.index)] == k) {
+                holder[static_cast<std::size_t>(slot_of[static_cast<std::size_t>(r.index)])] = -1;
+            }
+        }
+        // A check whose value nothing reads needs its slot only while it runs.
+        if (last_use[static_cast<std::size_t>(k)] < 0) holder[static_cast<std::size_t>(slot)] = -1;
+    }
+    f.result = operand(result);
+    f.registers_follow = true;
+    for (int r = 2; r <= register_count; ++r) {
+        const Ref held = s.registers[static_cast<std::size_t>(r)];
+        f.registers_follow = f.registers_follow && !held.own() && held.index < r;
+        f.carried_from[static_cast<std::size_t>(r)] = static_cast<std::int8_t>(held.index);
+    }
+    return compiled;
+}
+
+// ---- running ----
+
+namespace {
+
+constexpr int block_columns = 128;  // a block of every live slot stays in the first-level cache
+
+using Block = std::array<double, block_columns>;
+
+// An operand as the loops read it: a block of columns, or one value for all of them.
+struct Input {
+    const double* p;
+    bool scalar;
+};
+
+template <bool Scalar, typename F>
+void unary_loop(const double* a, double* out, int n, F f) {
+    for (int i = 0; i < n; ++i) out[i] = f(a[Scalar ? 0 : i]);
+}
+
+template <typename F>
+void unary(Input a, double* out, int n, F f) {
+    if (a.scalar) {
+        unary_loop<true>(a.p, out, n, f);
+    } else {
+        unary_loop<false>(a.p, out, n, f);
+    }
+}
+
+template <bool ScalarA, bool ScalarB, typename F>
+void binary_loop(const double* a, const double* b, double* out, int n, F f) {
+    for (int i = 0; i < n; ++i) out[i] = f(a[ScalarA ? 0 : i], b[ScalarB ? 0 : i]);
+}
+
+template <typename F>
+void binary(Input a, Input b, double* out, int n, F f) {
+    if (a.scalar && b.scalar) {
+        binary_loop<true, true>(a.p, b.p, out, n, f);
+    } else if (a.scalar) {
+        binary_loop<true, false>(a.p, b.p, out, n, f);
+    } else if (b.scalar) {
+        binary_loop<false, true>(a.p, b.p, out, n, f);
+    } else {
+        binary_loop<false, false>(a.p, b.p, out, n, f);
+    }
+}
+
+// failed[i] = 1 where fails(a[i], b[i]), the evaluator's domain check of the operation. The
+// flags are doubles, 0 or 1, so that the loops are vectorised.
+template <typename F>
+void check(Input a, Input b, double* failed, int n, F fails) {
+    binary(a, b, failed, n, [failed, &fails, i = 0](double l, double r) mutable {
+        const double before = failed[i++];  // read unconditionally, so the choice is a blend
+        return fails(l, r) ? 1.0 : before;
+    });
+}
+
+double sign_of(double v) {
+    return static_cast<double>((v > 0.0) - (v < 0.0));
+}
+bool is_whole(double v) {
+    return v - std::floor(v) == 0.0;
+}
+
+// x^2 or x^3 as products where they are pow's own result, std::pow for the other columns. The
+// exponent is read from the constants at run time: a compiler that saw pow(v, 2.0) would write
+// v * v, which is not always what the library's pow returns.
+template <typename Power>
+void power_kernel(Input a, Input b, double* out, int n, Power power) {
+    const double exponent = b.p[0];
+    Block ok;  // 1 where the product is pow's result; doubles, so that the loop is vectorised
+    const auto product = [&](double v, std::size_t i) {
+        bool exact = false;
+        const double r = power(v, exact);
+        ok[i] = exact ? 1.0 : 0.0;
+        return r;
+    };
+    if (a.scalar) {
+        for (int i = 0; i < n; ++i) out[i] = product(a.p[0], static_cast<std::size_t>(i));
+    } else {
+        for (int i = 0; i < n; ++i) out[i] = product(a.p[i], static_cast<std::size_t>(i));
+    }
+    for (int i = 0; i < n; ++i) {
+        if (ok[static_cast<std::size_t>(i)] == 0.0) out[i] = std::pow(a.p[a.scalar ? 0 : i], exponent);
+    }
+}
+
+void run_operation(const Operation& o, Input a, Input b, double* out, double* failed, int n) {
+    switch (o.kernel) {
+        case Kernel::square_as_pow:
+            power_kernel(a, b, out, n, [](double v, bool& ok) { return square_as_pow(v, ok); });
+            return;
+        case Kernel::cube_as_pow:
+            power_kernel(a, b, out, n, [](double v, bool& ok) { return cube_as_pow(v, ok); });
+            return;
+        case Kernel::opcode:
+            break;
+    }
+    switch (o.op) {
+        case Opcode::sin:
+            unary(a, out, n, [](double v) { return std::sin(v); });
+            break;
+        case Opcode::cos:
+            unary(a, out, n, [](double v) { return std::cos(v); });
+            break;
+        case Opcode::tan:
+            unary(a, out, n, [](double v) { return std::tan(v); });
+            break;
+        case Opcode::arctan:
+            unary(a, out, n, [](double v) { return std::atan(v); });
+            break;
+        case Opcode::sqr:
+            unary(a, out, n, [](double v) { return v * v; });
+            break;
+        case Opcode::sqrt:
+            check(a, a, failed, n, [](double v, double) { return v < 0.0; });
+            unary(a, out, n, [](double v) { return std::sqrt(v); });
+            break;
+        case Opcode::cube:
+            unary(a, out, n, [](double v) { return (v * v) * v; });
+            break;
+        case Opcode::cuberoot:
+            check(a, a, failed, n, [](double v, double) { return v < 0.0; });
+            unary(a, out, n, [](double v) { return std::pow(v, one_third); });
+            break;
+        case Opcode::abs:
+            unary(a, out, n, [](double v) { return std::fabs(v); });
+            break;
+        case Opcode::sgn:
+            unary(a, out, n, sign_of);
+            break;
+        case Opcode::int_:
+            unary(a, out, n, [](double v) { return std::floor(v); });
+            break;
+        case Opcode::ln:
+            check(a, a, failed, n, [](double v, double) { return v <= 0.0; });
+            unary(a, out, n, [](double v) { return std::log(v); });
+            break;
+        case Opcode::log:
+            check(a, a, failed, n, [](double v, double) { return v <= 0.0; });
+            unary(a, out, n, [](double v) { return std::log10(v); });
+            break;
+        case Opcode::exp:
+            unary(a, out, n, [](double v) { return std::exp(v); });
+            break;
+        case Opcode::chs:
+            unary(a, out, n, [](double v) { return -v; });
+            break;
+        case Opcode::add:
+            binary(a, b, out, n, [](double l, double r) { return l + r; });
+            break;
+        case Opcode::sub:
+            binary(a, b, out, n, [](double l, double r) { return l - r; });
+            break;
+        case Opcode::div:
+            check(a, b, failed, n, [](double, double r) { return r == 0.0; });
+            binary(a, b, out, n, [](double l, double r) { return l / r; });
+            break;
+        case Opcode::mul:
+            binary(a, b, out, n, [](double l, double r) { return l * r; });
+            break;
+        case Opcode::pow:
+            check(a, b, failed, n, [](double l, double r) { return l < 0.0 && !is_whole(r); });
+            binary(a, b, out, n, [](double l, double r) { return std::pow(l, r); });
+            break;
+        default:
+            break;  // compile_function emits no other opcode
+    }
+}
+
+// The block loops are built twice on x86-64 with GCC: for processors with AVX2, four columns
+// to an instruction, and for any other; the loader picks one. Both give the same bits: the
+// operations are the same IEEE operations, nothing is fused, and the maths functions are the
+// library's own. Everything is inlined into each copy, so the loops take its instructions.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VELMARIN_PLAIN_BLOCK_LOOPS)
+#define VELMARIN_BLOCK_LOOPS __attribute__((flatten, target_clones("avx2", "default")))
+#else
+#define VELMARIN_BLOCK_LOOPS
+#endif
+
+}  // namespace
+
+VELMARIN_BLOCK_LOOPS
+bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
+                  double fallback, std::span<double> values, std::span<std::uint8_t> failed) {
+    std::array<Block, max_slots> slots;
+    std::int64_t nans = 0;
+    const std::size_t count = xs.size();
+    for (std::size_t first = 0; first < count; first += block_columns) {
+        const int n = static_cast<int>(std::min<std::size_t>(block_columns, count - first));
+        const auto input = [&](Operand o) -> Input {
+            switch (o.source) {
+                case Source::x:
+                    return {xs.data() + first, false};
+                case Source::u:
+                    return {us.data() + first, false};
+                case Source::constant:
+                    return {&f.constants[o.index], true};
+                case Source::slot:
+                    break;
+            }
+            return {slots[o.index].data(), false};
+        };
+        Block fail;
+        if (f.can_fail) std::fill(fail.begin(), fail.begin() + n, 0.0);
+        for (int k = 0; k < f.operation_count; ++k) {
+            const Operation& o = f.operations[static_cast<std::size_t>(k)];
+            run_operation(o, input(o.a), input(o.b), slots[o.out].data(), fail.data(), n);
+        }
+        const Input result = input(f.result);
+        double* out = values.data() + first;
+        std::uint8_t* out_failed = failed.data() + first;
+        if (!f.can_fail) {
+            for (int i = 0; i < n; ++i) {
+                const double value = result.p[result.scalar ? 0 : i];
+                out[i] = value;
+                nans |= static_cast<std::int64_t>(value != value);  // 64-bit lanes, as the doubles'
+            }
+            std::fill(out_failed, out_failed + n, std::uint8_t{0});
+            continue;
+        }
+        for (int i = 0; i < n; ++i) {
+            const double value = result.p[result.scalar ? 0 : i];  // read unconditionally: a blend
+            out[i] = fail[static_cast<std::size_t>(i)] != 0.0 ? fallback : value;
+            nans |= static_cast<std::int64_t>(out[i] != out[i]);
+        }
+        for (int i = 0; i < n; ++i) out_failed[i] = fail[static_cast<std::size_t>(i)] != 0.0 ? 1 : 0;
+    }
+    return nans != 0;
+}
+
+}  // namespace velmarin

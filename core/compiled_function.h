@@ -1,0 +1,68 @@
+// The fast form of a function that depends on x and u alone: the code table analysed once into
+// straight-line operations on whole blocks of columns, with the same arithmetic as evaluate.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "core/code_table.h"
+#include "core/opcode.h"
+
+namespace velmarin {
+
+// Where an operation finds an operand.
+enum class Source : std::uint8_t { x, u, constant, slot };
+
+struct Operand {
+    Source source = Source::constant;
+    std::uint8_t index = 0;  // the constant or the slot
+};
+
+// One opcode applied to every column of a block. op is an opcode of 1 to 20 or chs, or one of
+// the two powers below; b is unused by in-place opcodes.
+enum class Kernel : std::uint8_t { opcode, square_as_pow, cube_as_pow };
+
+struct Operation {
+    Opcode op = Opcode::end;
+    Kernel kernel = Kernel::opcode;
+    Operand a;             // R1 of an in-place opcode, R2 of a two-operand opcode
+    Operand b;             // R1 of a two-operand opcode
+    std::uint8_t out = 0;  // the slot written
+};
+
+inline constexpr int max_operations = code_positions;
+inline constexpr int max_constants = code_positions;
+inline constexpr int max_slots = 24;  // values alive at once; more than any 56-character text needs
+
+struct CompiledFunction {
+    std::array<Operation, max_operations> operations{};
+    int operation_count = 0;
+    std::array<double, max_constants> constants{};
+    int constant_count = 0;
+    Operand result;
+    int slot_count = 0;
+    bool can_fail = false;  // some operation has a domain check that can fail
+    // After an evaluation that ran to its end, R1 holds the result and each Rk, k = 2 to 10,
+    // what R(carried_from[k]) held before it, carried_from[k] < k; false when an evaluation
+    // leaves more of its own values in the registers than the result.
+    bool registers_follow = false;
+    std::array<std::int8_t, 11> carried_from{};
+};
+
+// The compiled form, or nothing when running the codes one column at a time could give anything
+// else: the function reads v or y, a register it has not pushed in the same evaluation (the
+// empty function, a first operator), a memory before storing it, a cell before the code stores
+// it, or meets a code that is not an opcode. Cells that the code never stores are read now.
+std::optional<CompiledFunction> compile_function(const CodeTable& code);
+
+// f at every column: values[k] as evaluate gives it for x = xs[k], u = us[k], with failed[k] 1
+// and values[k] = fallback where evaluate meets a domain error; a NaN value is a NaN, but not
+// necessarily with the sign and payload evaluate gives it. True when some value is NaN. Touches
+// no register, memory or cell. All four spans have the same length.
+[[nodiscard]] bool run_compiled(const CompiledFunction& f, std::span<const double> xs,
+                                std::span<const double> us, double fallback, std::span<double> values,
+                                std::span<std::uint8_t> failed);
+
+}  // namespace velmarin
