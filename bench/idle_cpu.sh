@@ -13,22 +13,8 @@ for tool in Xvfb xdotool; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
-velmarin_pid=""
-cleanup() {
-  if [ -n "$velmarin_pid" ]; then kill "$velmarin_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do grep -q '[0-9]' "$work/display" && break; sleep 0.1; done
-DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+. "$root/tests/window/xvfb_display.sh"
+start_own_display || { echo "idle_cpu: Xvfb did not start" >&2; exit 1; }
 
 "$velmarin" >/dev/null 2>&1 &
 velmarin_pid=$!

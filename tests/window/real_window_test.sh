@@ -24,14 +24,7 @@ for tool in Xvfb xdotool import convert compare; do
 done
 
 work=$(mktemp -d)
-xvfb_pid=""
-velmarin_pid=""
-cleanup() {
-  if [ -n "$velmarin_pid" ]; then kill "$velmarin_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
 # Waits up to a generous limit for a command to succeed; the limit only stops a broken run.
 patiently() {
@@ -46,13 +39,7 @@ patiently() {
 # A display of its own on a free number: Xvfb chooses it and writes it to descriptor 3. On this
 # 1280x1024 desktop the first window is twice the picture's rows: 934x700, its 933x700 picture in
 # the top left corner.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-patiently grep -q '[0-9]' "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=":$(tr -dc '0-9' <"$work/display")"
-export DISPLAY
-unset WAYLAND_DISPLAY
-export SDL_VIDEODRIVER=x11
+start_own_display || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 window_w=934
 window_h=700
 picture=933x700+0+0

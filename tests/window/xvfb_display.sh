@@ -1,0 +1,27 @@
+# Sourced by the real-window test and the idle measurement: a private Xvfb display and the
+# clean-up of the programs they start. The caller sets work (a scratch folder) first.
+xvfb_pid=""
+velmarin_pid=""
+cleanup() {
+  if [ -n "$velmarin_pid" ]; then kill "$velmarin_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display number, which it writes to descriptor 3, and points SDL at it.
+# Returns non-zero when the display does not come up in ten seconds.
+start_own_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  local tries=100
+  until grep -q '[0-9]' "$work/display"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+  DISPLAY=":$(tr -dc '0-9' <"$work/display")"
+  export DISPLAY
+  unset WAYLAND_DISPLAY
+  export SDL_VIDEODRIVER=x11
+}
