@@ -163,10 +163,13 @@ bool can_fail(const Analysis& s, const Node& n) {
         case Opcode::log:
         case Opcode::div:
             return true;
-        case Opcode::pow:
-            return !(n.b.kind == Ref::Kind::constant &&
-                     std::floor(s.constants[static_cast<std::size_t>(n.b.index)]) ==
-                         s.constants[static_cast<std::size_t>(n.b.index)]);
+        case Opcode::pow: {
+            // The evaluator's test of a whole exponent, R1 - int R1 = 0: an infinite exponent
+            // is not whole (inf - inf is NaN), so a negative base fails with it.
+            if (n.b.kind != Ref::Kind::constant) return true;
+            const double exponent = s.constants[static_cast<std::size_t>(n.b.index)];
+            return exponent - std::floor(exponent) != 0.0;
+        }
         default:
             return false;
     }
@@ -487,8 +490,10 @@ bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::sp
             }
             return {slots[o.index].data(), false};
         };
+        // The checks of a power run even when its exponent cannot fail, so the flags are always
+        // cleared before they are read.
         Block fail;
-        if (f.can_fail) std::fill(fail.begin(), fail.begin() + n, 0.0);
+        std::fill(fail.begin(), fail.begin() + n, 0.0);
         for (int k = 0; k < f.operation_count; ++k) {
             const Operation& o = f.operations[static_cast<std::size_t>(k)];
             run_operation(o, input(o.a), input(o.b), slots[o.out].data(), fail.data(), n);

@@ -129,7 +129,8 @@ TEST(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
     for (const char* text :
          {"int x", "sgn x", "abs x", "-x",       "cuberoot x", "sqrt x", "ln x", "log x",   "exp x",
           "sin x", "cos x", "tan x", "arctan x", "x/u",        "u/x",    "x^x",  "x^u",     "u^x",
-          "x^2",   "x^3",   "x^0.5", "x sqr",    "x cube",     "x*x-x",  "x+u",  "x+abs x", "x*(-x)"}) {
+          "x^2",   "x^3",   "x^0.5", "x sqr",    "x cube",     "x*x-x",  "x+u",  "x+abs x", "x*(-x)",
+          "x^1e999"}) {  // an infinite exponent is not whole: a negative base fails
         SCOPED_TRACE(text);
         CodeTable code;
         ASSERT_TRUE(translate(text, Notation::aos, code));
@@ -160,7 +161,7 @@ struct MachineState {
 
 void expect_same_machine(const MachineState& a, const MachineState& b) {
     for (int r = 1; r <= register_count; ++r)
-        expect_same_bits(a.stack[r], b.stack[r], "R" + std::to_string(r));
+        expect_same_bits(a.stack[r], b.stack[r], std::string("R").append(std::to_string(r)));
     for (int m = 1; m <= 3; ++m) expect_same_bits(a.memories.memory.at(m), b.memories.memory.at(m), "memory");
     for (int c = 1; c <= cell_count; ++c)
         expect_same_bits(a.code.cells.at(c), b.code.cells.at(c), "cell " + std::to_string(c));
@@ -175,7 +176,8 @@ public:
             "x",    "x",    "x",    "u",       "2",    "3",    "0.5",   "1e2",   "(",     "(",
             ")",    ")",    "+",    "-",       "*",    "/",    "^",     "^2",    "^3",    "^0.5",
             "sin ", "cos ", "tan ", "arctan ", "sqr ", " sqr", "sqrt ", "cube ", " cube", "cuberoot ",
-            "abs ", "sgn ", "int ", "ln ",     "log ", "exp ", " ",     "v",     "y",     "t"};
+            "abs ", "sgn ", "int ", "ln ",     "log ", "exp ", " ",     "v",     "y",     "t",
+            "0",    "1e999"};  // a zero and an infinity among the literals
         return text(pieces, " ()*+-./0123456789^abcdefghijklmnopqrstuvwxyz");
     }
     std::string rpn() {
@@ -183,7 +185,8 @@ public:
             " x",        " x",    " x",    " u",    " 2",    " 3",   " 0.5",    " -1",  "+",     "-",
             "*",         "/",     "^",     " sin",  " cos",  " tan", " arctan", " sqr", " sqrt", " cube",
             " cuberoot", " abs",  " sgn",  " int",  " ln",   " log", " exp",    " chs", " exch", " sto1",
-            " sto2",     " sto3", " rcl1", " rcl2", " rcl3", " t",   " v",      " y"};
+            " sto2",     " sto3", " rcl1", " rcl2", " rcl3", " t",   " v",      " y",
+            " 0",        " 1e999"};
         return text(pieces, " ()*+-./0123456789^abcdefghijklmnopqrstuvwxyz");
     }
     // A well-formed aos function, cut to 56 characters (which may leave it malformed).
@@ -194,7 +197,8 @@ public:
     }
     // Rpn that never reads below its own pushes: operators only with two values on the stack.
     std::string rpn_program() {
-        static const std::vector<std::string> pushes{" x", " x", " u", " 2", " 0.5", " 3", " t"};
+        static const std::vector<std::string> pushes{" x",   " x", " u", " 2",    " 0.5",
+                                                     " 3",   " t", " 0", " 1e999"};
         static const std::vector<std::string> unary{" sin",      " cos",    " sqr", " sqrt", " cube",
                                                     " ln",       " exp",    " abs", " chs",  " int",
                                                     " cuberoot", " arctan", " sgn"};
@@ -231,7 +235,8 @@ public:
 
 private:
     std::string expression(int depth) {
-        static const std::vector<std::string> atoms{"x", "x", "u", "2", "0.5", "3", "1e-1", "t"};
+        static const std::vector<std::string> atoms{"x", "x",    "u", "2", "0.5",
+                                                    "3", "1e-1", "t", "0", "1e999"};
         static const std::vector<std::string> functions{"sin ",    "cos ",  "sqrt ", "ln ",  "exp ", "abs ",
                                                         "arctan ", "cube ", "sqr ",  "int ", "log ", "sgn "};
         static const std::vector<std::string> operators{"+", "-", "*", "/", "^", "^2", "^3"};
@@ -247,7 +252,9 @@ private:
             if (shape == 1) t += functions[pick(functions.size())];
             if (shape == 2) t += "-";
             if (shape == 3) {
-                t += "(" + expression(depth + 1) + ")";
+                t += '(';
+                t += expression(depth + 1);
+                t += ')';
             } else {
                 t += atoms[pick(atoms.size())];
             }
