@@ -4,6 +4,7 @@
 # time of each and their ratio. A measurement to record, not a test.
 # Usage: bench/gnuplot_compare.sh [VELMARIN-REPLAY] [RUNS]   (default: build/app/velmarin-replay, 21)
 set -euo pipefail
+[ -n "${EPOCHREALTIME:-}" ] || { echo "gnuplot_compare: needs bash 5 (EPOCHREALTIME)" >&2; exit 1; }
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 replay=${1:-$root/build/app/velmarin-replay}
 runs=${2:-21}
@@ -22,13 +23,14 @@ gnuplot_run() {
   gnuplot -e "set terminal $terminal size 640,350; set output '$work/gnuplot.png'; plot sin(x)"
 }
 
-# Wall time of one run in microseconds.
+# Wall time of one run in microseconds, read from bash's own clock: forking a date command around
+# each run would add more than the runner itself takes.
 micros() {
   local start end
-  start=$(date +%s%N)
+  start=${EPOCHREALTIME/[.,]/}
   "$@"
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000))
+  end=${EPOCHREALTIME/[.,]/}
+  echo $((end - start))
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }

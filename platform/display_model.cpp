@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include "platform/font_8x14.h"
 #include "platform/number_text.h"
@@ -145,6 +151,30 @@ bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
     return true;
 }
 
+// A colour as four bytes R, G, B, 0 in memory order, for one store per pixel.
+std::uint32_t rgb_word(const std::array<std::uint8_t, 3>& rgb) {
+    const std::array<std::uint8_t, 4> bytes{rgb[0], rgb[1], rgb[2], 0};
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes.data(), bytes.size());
+    return word;
+}
+
+// Makes room for n bytes and has the kernel map the whole pages among them at once: a fresh buffer
+// as large as a screen's otherwise faults in page by page as it is first written, and those faults
+// cost more than the drawing. Where the call is missing or refused, nothing changes but the time.
+void reserve_mapped(std::vector<std::uint8_t>& buffer, std::size_t n) {
+    buffer.reserve(n);
+#ifdef MADV_POPULATE_WRITE
+    const long page_size = sysconf(_SC_PAGESIZE);
+    if (page_size <= 0) return;
+    const auto page = static_cast<std::uintptr_t>(page_size);
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer.data());
+    const std::uintptr_t first = (start + page - 1) / page * page;
+    const std::uintptr_t last = (start + n) / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
+}
+
 }  // namespace
 
 std::array<std::uint8_t, 3> text_color_rgb(int color) {
@@ -163,7 +193,10 @@ std::array<std::uint8_t, 3> display_color_rgb(int color) {
     return rgb;
 }
 
-DisplayModel::DisplayModel() : plane_(screen_width_px * screen_height_px, 0) {
+DisplayModel::DisplayModel() {
+    constexpr std::size_t plane_size = std::size_t{screen_width_px} * screen_height_px;
+    reserve_mapped(plane_, plane_size);
+    plane_.resize(plane_size, 0);
     set_mode(text_mode);
 }
 
@@ -410,40 +443,64 @@ int DisplayModel::pixel(int x, int y) const {
 
 // Text mode: every cell's glyph in its colours, and the cursor as an underline in the cell's
 // foreground. Mode 9: attribute, palette, display colour. Mode 2: attribute 0 black, any other white.
+// Each pixel goes out as one 4-byte store of its colour, the fourth byte overwritten by the next
+// pixel; one byte of slack past the picture takes the last pixel's and is dropped at the end.
 RgbImage DisplayModel::render() const {
     RgbImage image;
     image.width = width_px();
     image.height = height_px();
-    image.rgb.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3);
-    const auto put = [&](int x, int y, const std::array<std::uint8_t, 3>& rgb) {
-        std::copy(rgb.begin(), rgb.end(),
-                  image.rgb.begin() + (static_cast<std::ptrdiff_t>(y) * image.width + x) * 3);
-    };
+    const std::size_t size =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+    reserve_mapped(image.rgb, size + 1);
+    image.rgb.resize(size + 1);
+    std::uint8_t* out = image.rgb.data();
     if (mode_ == text_mode) {
         for (int row = 1; row <= text_rows; ++row) {
-            for (int col = 1; col <= text_columns; ++col) {
-                const TextCell& tc = cell(row, col);
-                const auto& glyph = font_8x14[static_cast<unsigned char>(tc.ch)];
-                const auto fg = text_color_rgb(tc.fg);
-                const auto bg = text_color_rgb(tc.bg);
-                const bool has_cursor = cursor_visible_ && row == cursor_row_ && col == cursor_col_;
-                for (int r = 0; r < cell_height_px; ++r) {
-                    for (int c = 0; c < cell_width_px; ++c) {
-                        const bool on =
-                            ((glyph[r] >> (7 - c)) & 1) != 0 || (has_cursor && r >= cursor_first_row_px);
-                        put((col - 1) * cell_width_px + c, (row - 1) * cell_height_px + r, on ? fg : bg);
+            const TextCell* cells = &cells_[static_cast<std::size_t>((row - 1) * text_columns)];
+            for (int r = 0; r < cell_height_px; ++r) {
+                const bool cursor_line = cursor_visible_ && row == cursor_row_ && r >= cursor_first_row_px;
+                for (int col = 1; col <= text_columns; ++col) {
+                    const TextCell& tc = cells[col - 1];
+                    const std::uint32_t fg = rgb_word(text_color_rgb(tc.fg));
+                    const std::uint32_t bg = rgb_word(text_color_rgb(tc.bg));
+                    const unsigned bits = cursor_line && col == cursor_col_
+                                              ? 0xFFu
+                                              : font_8x14[static_cast<unsigned char>(tc.ch)][r];
+                    for (int c = 0; c < cell_width_px; ++c, out += 3) {
+                        const std::uint32_t word = ((bits >> (7 - c)) & 1u) != 0 ? fg : bg;
+                        std::memcpy(out, &word, 4);
                     }
                 }
             }
         }
-        return image;
+    } else {
+        std::array<std::uint32_t, palette_size> words{};
+        for (int a = 0; a < palette_size; ++a)
+            words[a] = rgb_word(mode_ == graphics_mode ? display_color_rgb(palette_[a])
+                                                       : text_color_rgb(a == 0 ? 0 : 15));
+        // Eight pixels of one attribute, the common case on a graph, go out as one 24-byte copy.
+        constexpr std::size_t run = 8;
+        std::array<std::array<std::uint8_t, run * 3>, palette_size> runs{};
+        for (int a = 0; a < palette_size; ++a)
+            for (std::size_t p = 0; p < run; ++p) std::memcpy(&runs[a][p * 3], &words[a], 3);
+        // Mode 2 shows the top 200 rows of the plane.
+        const std::size_t pixels =
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
+        const std::uint8_t* plane = plane_.data();
+        std::size_t i = 0;
+        for (; i + run <= pixels; i += run, out += run * 3) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, plane + i, run);
+            if (eight == plane[i] * 0x0101010101010101u) {
+                std::memcpy(out, runs[plane[i] & colour_mask].data(), run * 3);
+            } else {
+                for (std::size_t p = 0; p < run; ++p)
+                    std::memcpy(out + p * 3, &words[plane[i + p] & colour_mask], 4);
+            }
+        }
+        for (; i < pixels; ++i, out += 3) std::memcpy(out, &words[plane[i] & colour_mask], 4);
     }
-    std::array<std::array<std::uint8_t, 3>, palette_size> colours{};
-    for (int a = 0; a < palette_size; ++a)
-        colours[a] =
-            mode_ == graphics_mode ? display_color_rgb(palette_[a]) : text_color_rgb(a == 0 ? 0 : 15);
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) put(x, y, colours[pixel(x, y)]);
+    image.rgb.resize(size);
     return image;
 }
 
