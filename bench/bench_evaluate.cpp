@@ -23,6 +23,7 @@
 #include "core/evaluate_columns.h"
 #include "core/evaluator.h"
 #include "platform/virtual_screen.h"
+#include "run_benchmarks.h"
 
 namespace velmarin {
 namespace {
@@ -303,20 +304,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(bench_name(evaluator_names[4], f).c_str(), bench_compiled,
                                      inlined_fills[k]);
     }
-    // Ten repetitions in random order, medians only; flags given on the command line come later
-    // and so take precedence.
-    std::vector<char*> args{argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.05"};
-    for (std::string& d : defaults) args.push_back(d.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::run_benchmarks(argc, argv, reporter)) return 1;
     print_summary(reporter.ns_per_eval);
     return 0;
 }

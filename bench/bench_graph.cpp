@@ -15,6 +15,7 @@
 #include "graph/graph_screen.h"
 #include "graph/program.h"
 #include "platform/virtual_screen.h"
+#include "run_benchmarks.h"
 
 namespace velmarin {
 namespace {
@@ -70,18 +71,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("graph/" + std::string(f.name)).c_str(), bench_graph, f)
             ->Unit(benchmark::kMicrosecond);
     }
-    std::vector<char*> args{argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=10", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.05"};
-    for (std::string& d : defaults) args.push_back(d.data());
-    args.insert(args.end(), argv + 1, argv + argc);
-    argc = static_cast<int>(args.size());
-    argv = args.data();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::run_benchmarks(argc, argv, reporter)) return 1;
 
     std::printf("\nmedian microseconds per whole graph (translate, curve, four derivatives, 641 columns)\n");
     double worst = 0.0;

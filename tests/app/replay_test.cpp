@@ -1,72 +1,33 @@
 // The headless runner as its users drive it: the built velmarin-replay run on key scripts through
 // the opening screens, checked from the files it writes, its end lines and its usage errors.
 #include <gtest/gtest.h>
-#include <png.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/replay_support.h"
 
 namespace velmarin {
 namespace {
 
 namespace fs = std::filesystem;
 
+using testing::pixel_at;
+using testing::read_file;
+using testing::read_lines;
+using testing::read_png;
+using testing::run_replay;
+
 struct RunResult {
     int status = -1;
     std::string out;
     std::string err;
 };
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// A word for the shell, in single quotes.
-std::string quoted(const std::string& word) {
-    std::string q = "'";
-    for (const char ch : word) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return q + "'";
-}
-
-struct Picture {
-    unsigned width = 0;
-    unsigned height = 0;
-    std::vector<std::uint8_t> rgb;
-    std::array<std::uint8_t, 3> at(unsigned x, unsigned y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-Picture read_png(const fs::path& path) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    Picture picture;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return picture;
-    image.format = PNG_FORMAT_RGB;
-    picture.rgb.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0) return {};
-    picture.width = image.width;
-    picture.height = image.height;
-    return picture;
-}
 
 class Replay : public ::testing::Test {
 protected:
@@ -80,13 +41,8 @@ protected:
     fs::path file(const std::string& name) const { return dir_ / name; }
 
     RunResult replay(const std::vector<std::string>& args) const {
-        std::string command = quoted(VELMARIN_REPLAY);
-        for (const std::string& a : args) command += " " + quoted(a);
-        command +=
-            " >" + quoted(file("stdout").string()) + " 2>" + quoted(file("stderr").string()) + " </dev/null";
-        const int raw = std::system(command.c_str());
         RunResult run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.status = run_replay(args, {.out = file("stdout"), .err = file("stderr")});
         run.out = read_file(file("stdout"));
         run.err = read_file(file("stderr"));
         return run;
@@ -106,14 +62,14 @@ TEST_F(Replay, EmptyScriptWaitsOnTheTitleScreen) {
     EXPECT_EQ(run.out, "end: waiting\n");
     EXPECT_EQ(run.err, "");
 
-    const std::vector<std::string> text = lines_of(read_file(file("t.txt")));
+    const std::vector<std::string> text = read_lines(file("t.txt"));
     ASSERT_EQ(text.size(), 25u);
     for (const std::string& line : text) EXPECT_EQ(line.size(), 80u);
     EXPECT_EQ(text[1], "   Welcome to" + std::string(67, ' '));
     EXPECT_EQ(text[4].substr(0, 32), "                       VELMARIN ");
     EXPECT_EQ(text[18], "Hit any key to continue..." + std::string(54, ' '));
 
-    const std::vector<std::string> trace = lines_of(read_file(file("trace.txt")));
+    const std::vector<std::string> trace = read_lines(file("trace.txt"));
     ASSERT_GE(trace.size(), 8u);
     EXPECT_EQ(std::vector<std::string>(trace.begin(), trace.begin() + 8),
               (std::vector<std::string>{"set_mode 2", "set_mode 0", "set_text_color 11 1", "clear_screen",
@@ -122,14 +78,14 @@ TEST_F(Replay, EmptyScriptWaitsOnTheTitleScreen) {
     EXPECT_EQ(trace.back(), "print_text \"Hit any key to continue... \"");  // the wait itself leaves no line
 
     // The picture: blue behind everything, the title in yellow, the rest in light cyan.
-    const Picture picture = read_png(file("title.png"));
-    ASSERT_EQ(picture.width, 640u);
-    ASSERT_EQ(picture.height, 350u);
+    const RgbImage picture = read_png(file("title.png"));
+    ASSERT_EQ(picture.width, 640);
+    ASSERT_EQ(picture.height, 350);
     int yellow_in_title = 0;
     int cyan_in_welcome = 0;
-    for (unsigned y = 0; y < 350; ++y) {
-        for (unsigned x = 0; x < 640; ++x) {
-            const auto rgb = picture.at(x, y);
+    for (int y = 0; y < 350; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const auto rgb = pixel_at(picture, x, y);
             ASSERT_TRUE(rgb == blue || rgb == light_cyan || rgb == yellow) << x << "," << y;
             const bool title_cells = y >= 4 * 14 && y < 5 * 14 && x >= 23 * 8 && x < 31 * 8;
             if (rgb == yellow) {
@@ -142,8 +98,8 @@ TEST_F(Replay, EmptyScriptWaitsOnTheTitleScreen) {
     EXPECT_GT(yellow_in_title, 100);
     EXPECT_GT(cyan_in_welcome, 100);
     // The cursor waits after the prompt's trailing blank: an underline in column 28 of row 19.
-    EXPECT_EQ(picture.at(27 * 8 + 3, 18 * 14 + 13), light_cyan);
-    EXPECT_EQ(picture.at(27 * 8 + 3, 18 * 14 + 2), blue);
+    EXPECT_EQ(pixel_at(picture, 27 * 8 + 3, 18 * 14 + 13), light_cyan);
+    EXPECT_EQ(pixel_at(picture, 27 * 8 + 3, 18 * 14 + 2), blue);
 }
 
 TEST_F(Replay, AnyKeyLeadsToTheHelpPage) {
@@ -152,7 +108,7 @@ TEST_F(Replay, AnyKeyLeadsToTheHelpPage) {
             replay({"--keys", script, "--text", file("t.txt"), "--trace", file("trace.txt")});
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.out, "end: waiting\n") << script;
-        const std::vector<std::string> text = lines_of(read_file(file("t.txt")));
+        const std::vector<std::string> text = read_lines(file("t.txt"));
         ASSERT_EQ(text.size(), 25u);
         EXPECT_EQ(text[1].substr(0, 66), "Enter the function in AOS notation using lower case letters only. ")
             << script;
@@ -183,7 +139,7 @@ TEST_F(Replay, AProgramThatEndsByItselfCountsTheKeysLeft) {
     const RunResult run = replay({"--keys", "ab{up}{enter}{esc}zz", "--text", file("t.txt")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "end: quit\nunused keys: 2\n");
-    const std::vector<std::string> text = lines_of(read_file(file("t.txt")));
+    const std::vector<std::string> text = read_lines(file("t.txt"));
     ASSERT_EQ(text.size(), 25u);
     for (const std::string& line : text) EXPECT_EQ(line, std::string(80, ' '));
 }
@@ -191,7 +147,7 @@ TEST_F(Replay, AProgramThatEndsByItselfCountsTheKeysLeft) {
 TEST_F(Replay, SamplesAreTheTableOfEveryColumn) {
     const RunResult run = replay({"--keys", "", "--samples", file("s.csv")});
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> rows = lines_of(read_file(file("s.csv")));
+    const std::vector<std::string> rows = read_lines(file("s.csv"));
     ASSERT_EQ(rows.size(), 642u);
     EXPECT_EQ(rows[0], "column,x,f_value,connect,d1_valid,d1,d2_valid,d2,d3_valid,d3");
     EXPECT_EQ(rows[1], "0,0,0,0,0,0,0,0,0,0");  // nothing is plotted yet
@@ -239,7 +195,7 @@ TEST_F(Replay, AFileThatCannotBeWrittenGivesStatus1AfterTheRun) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "end: waiting\n");
     EXPECT_NE(run.err.find(nowhere.string()), std::string::npos) << run.err;
-    EXPECT_EQ(read_png(file("ok.png")).width, 640u);  // the other files are still written
+    EXPECT_EQ(read_png(file("ok.png")).width, 640);  // the other files are still written
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 // its trace of screen calls.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/replay_support.h"
 
 namespace velmarin {
 namespace {
@@ -19,23 +18,20 @@ struct Road {
     std::vector<std::string> samples;  // the header, then columns 0 to 640
 };
 
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
+using testing::read_file;
+using testing::read_lines;
 
-// Runs the program on the keys (none of them a single quote) until it waits for one more.
+// Runs the program on the keys until it waits for one more.
 Road replay(const std::string& keys) {
     const std::string base = ::testing::TempDir() + "velmarin_graph_road_" +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::string command = std::string(VELMARIN_REPLAY) + " --keys '" + keys + "' --text " + base +
-                                ".txt --trace " + base + ".trace --samples " + base + ".csv > " + base + ".out";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ostringstream end;
-    end << std::ifstream(base + ".out").rdbuf();
-    return {end.str(), lines_of(base + ".txt"), lines_of(base + ".trace"), lines_of(base + ".csv")};
+    EXPECT_EQ(testing::run_replay({"--keys", keys, "--text", base + ".txt", "--trace", base + ".trace",
+                                   "--samples", base + ".csv"},
+                                  {.out = base + ".out"}),
+              0)
+        << keys;
+    return {read_file(base + ".out"), read_lines(base + ".txt"), read_lines(base + ".trace"),
+            read_lines(base + ".csv")};
 }
 
 // Trace lines of one operation, and of one colour (the last argument) unless it is -1.

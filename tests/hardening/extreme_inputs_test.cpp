@@ -4,11 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/replay_support.h"
 
 namespace velmarin {
 namespace {
@@ -51,24 +50,17 @@ struct Replayed {
     std::vector<std::string> trace;
 };
 
-std::vector<std::string> lines_of(const std::string& path) {
-    std::ifstream file(path);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-}
-
-// The keys hold no single quote. timeout turns a hang into a failure instead of a stuck suite.
-// The files are named for the process too, since suites of other builds may run at the same time.
+// timeout turns a hang into a failure instead of a stuck suite. The files are named for the
+// process too, since suites of other builds may run at the same time.
 Replayed replay(const std::string& keys, const std::string& name) {
     const std::string base =
         ::testing::TempDir() + "velmarin_extreme_" + std::to_string(getpid()) + "_" + name;
-    const std::string command = "timeout 120 '" + std::string(VELMARIN_REPLAY) + "' --keys '" + keys +
-                                "' --text " + base + ".txt --trace " + base + ".trace > " + base + ".out";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    std::ostringstream end;
-    end << std::ifstream(base + ".out").rdbuf();
-    Replayed run{end.str(), lines_of(base + ".txt"), lines_of(base + ".trace")};
+    EXPECT_EQ(testing::run_replay({"--keys", keys, "--text", base + ".txt", "--trace", base + ".trace"},
+                                  {.out = base + ".out", .prefix = "timeout 120"}),
+              0)
+        << name;
+    Replayed run{testing::read_file(base + ".out"), testing::read_lines(base + ".txt"),
+                 testing::read_lines(base + ".trace")};
     for (const char* suffix : {".out", ".txt", ".trace"}) std::remove((base + suffix).c_str());
     return run;
 }

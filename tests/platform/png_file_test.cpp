@@ -3,7 +3,6 @@
 #include "platform/png_file.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,11 +18,14 @@
 #include <vector>
 
 #include "platform/display_model.h"
+#include "support/replay_support.h"
 
 namespace velmarin {
 namespace {
 
 namespace fs = std::filesystem;
+
+using testing::read_png;  // libpng's own reader, to check the writer against
 
 fs::path temp_file(const std::string& name) {
     return fs::path(::testing::TempDir()) / ("png_file_test_" + name + ".png");
@@ -65,19 +67,6 @@ std::string inflate_checked(const fs::path& path, std::vector<std::uint8_t>& str
     if (size != expected) return "stream of " + std::to_string(size) + " bytes";
     stream.resize(size);
     return {};
-}
-
-RgbImage read_png(const fs::path& path) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    RgbImage image;
-    if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return image;
-    png.format = PNG_FORMAT_RGB;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgb.resize(PNG_IMAGE_SIZE(png));
-    if (png_image_finish_read(&png, nullptr, image.rgb.data(), 0, nullptr) == 0) return {};
-    return image;
 }
 
 RgbImage filled(int width, int height, auto pixel) {

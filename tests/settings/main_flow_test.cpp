@@ -7,17 +7,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "settings_test_support.h"
+#include "support/replay_support.h"
 
 namespace velmarin {
 namespace {
@@ -216,16 +214,9 @@ ReplayResult run_replay_with(std::string_view script) {
     const std::string dir = ::testing::TempDir();
     const std::string text_path = dir + "settings_replay_text.txt";
     const std::string out_path = dir + "settings_replay_out.txt";
-    const std::string command = std::string("'") + VELMARIN_REPLAY + "' --keys '" + std::string(script) +
-                                "' --text '" + text_path + "' > '" + out_path + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    auto slurp = [](const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream content;
-        content << file.rdbuf();
-        return content.str();
-    };
-    ReplayResult result{slurp(out_path), slurp(text_path)};
+    EXPECT_EQ(testing::run_replay({"--keys", std::string(script), "--text", text_path}, {.out = out_path}), 0)
+        << script;
+    ReplayResult result{testing::read_file(out_path), testing::read_file(text_path)};
     std::remove(text_path.c_str());
     std::remove(out_path.c_str());
     return result;
