@@ -1,3 +1,4 @@
+// The register ring: a drop after ten pushes leaves R9 and R10 equal and shifts the rest down.
 #include <gtest/gtest.h>
 
 #include "core/machine.h"
