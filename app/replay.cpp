@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstddef>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -227,17 +228,17 @@ std::string replay_usage() {
            "Exit status: 0 after a run, 1 when a file cannot be written, 2 for a usage error.\n";
 }
 
-int run_replay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int run_replay(const std::vector<std::string>& args, std::string& out, std::string& err) {
     ParsedLine line = parse_command_line(args);
     switch (line.outcome) {
         case ParseOutcome::help:
-            out << replay_usage();
+            out += replay_usage();
             return replay_exit_ok;
         case ParseOutcome::version:
-            out << program_name << ' ' << VELMARIN_VERSION << '\n';
+            out += std::string(program_name) + ' ' + VELMARIN_VERSION + '\n';
             return replay_exit_ok;
         case ParseOutcome::usage_error:
-            err << program_name << ": " << line.error << "\n\n" << replay_usage();
+            err += std::string(program_name) + ": " + line.error + "\n\n" + replay_usage();
             return replay_exit_usage;
         case ParseOutcome::run:
             break;
@@ -245,43 +246,49 @@ int run_replay(const std::vector<std::string>& args, std::ostream& out, std::ost
     const ReplayOptions& options = line.options;
     const std::string script = options.keys.value_or("");
     if (std::string fault = check_script(script); !fault.empty()) {
-        err << program_name << ": " << fault << "\n\n" << replay_usage();
+        err += std::string(program_name) + ": " + fault + "\n\n" + replay_usage();
         return replay_exit_usage;
     }
 
     // The trace streams to its file during the run; a file that cannot be opened leaves the
-    // stream without a buffer, which takes every line and keeps none.
-    std::array<char, file_buffer_bytes> trace_buffer{};
-    std::ofstream trace_file;
-    std::ostream discarded(nullptr);
-    if (options.trace) {
-        trace_file.rdbuf()->pubsetbuf(trace_buffer.data(), trace_buffer.size());
-        trace_file.open(*options.trace, std::ios::binary);
-    }
-
+    // stream without a buffer, which takes every line and keeps none. Streams are made only when
+    // a trace is asked for: setting one up costs more than a whole run of the program.
     ReplayScreen screen(script);
+    std::unique_ptr<char[]> trace_buffer;
+    std::optional<std::ofstream> trace_file;
+    std::optional<std::ostream> discarded;
     std::optional<TraceScreen> tracer;
-    if (options.trace)
-        tracer.emplace(screen, trace_file.is_open() ? static_cast<std::ostream&>(trace_file) : discarded);
+    if (options.trace) {
+        trace_buffer = std::make_unique_for_overwrite<char[]>(file_buffer_bytes);
+        trace_file.emplace();
+        trace_file->rdbuf()->pubsetbuf(trace_buffer.get(), file_buffer_bytes);
+        trace_file->open(*options.trace, std::ios::binary);
+        if (trace_file->is_open()) {
+            tracer.emplace(screen, *trace_file);
+        } else {
+            tracer.emplace(screen, discarded.emplace(nullptr));
+        }
+    }
     Program program(tracer ? static_cast<ScreenServices&>(*tracer) : screen);
     const ProgramEnd end = run_program(program);
 
     std::vector<std::string> failed;
-    if (options.png && !write_png(*options.png, screen.model().render())) failed.push_back(*options.png);
+    if (options.png && !write_png(*options.png, screen.model())) failed.push_back(*options.png);
     if (options.text && !write_text_layer(*options.text, screen.model())) failed.push_back(*options.text);
     if (options.trace) {
-        if (trace_file.is_open()) trace_file.close();
-        if (!trace_file.good()) failed.push_back(*options.trace);
+        if (trace_file->is_open()) trace_file->close();
+        if (!trace_file->good()) failed.push_back(*options.trace);
     }
     if (options.samples && !write_samples(*options.samples, program.samples))
         failed.push_back(*options.samples);
 
-    out << end_line(end) << '\n';
+    out += end_line(end);
+    out += '\n';
     if (end != ProgramEnd::screen_gone) {
         if (const std::size_t unused = screen.unused_keys(); unused > 0)
-            out << "unused keys: " << unused << '\n';
+            out += "unused keys: " + std::to_string(unused) + '\n';
     }
-    for (const std::string& path : failed) err << program_name << ": cannot write " << path << '\n';
+    for (const std::string& path : failed) err += std::string(program_name) + ": cannot write " + path + '\n';
     return failed.empty() ? replay_exit_ok : replay_exit_file_error;
 }
 

@@ -2,7 +2,6 @@
 // it shows (picture, text layer, screen calls, sample table).
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,8 @@ inline constexpr int replay_exit_usage = 2;
 // The usage text that --help prints.
 std::string replay_usage();
 
-// Runs the command line (arguments without the program name); the end lines go to out,
+// Runs the command line (arguments without the program name); the end lines are added to out,
 // complaints to err. Returns the exit status.
-int run_replay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int run_replay(const std::vector<std::string>& args, std::string& out, std::string& err);
 
 }  // namespace velmarin

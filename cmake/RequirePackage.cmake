@@ -17,6 +17,17 @@ macro(velmarin_require_zlib)
   endif()
 endmacro()
 
+# ISA-L's igzip, the deflate of the PNG writer.
+macro(velmarin_require_isal)
+  find_package(PkgConfig QUIET)
+  if(PkgConfig_FOUND)
+    pkg_check_modules(ISAL QUIET IMPORTED_TARGET libisal)
+  endif()
+  if(NOT ISAL_FOUND)
+    velmarin_missing("ISA-L (libisal)" "libisal-dev")
+  endif()
+endmacro()
+
 macro(velmarin_require_gtest)
   find_package(GTest QUIET)
   if(NOT GTest_FOUND)

@@ -444,62 +444,69 @@ int DisplayModel::pixel(int x, int y) const {
 // Text mode: every cell's glyph in its colours, and the cursor as an underline in the cell's
 // foreground. Mode 9: attribute, palette, display colour. Mode 2: attribute 0 black, any other white.
 // Each pixel goes out as one 4-byte store of its colour, the fourth byte overwritten by the next
-// pixel; one byte of slack past the picture takes the last pixel's and is dropped at the end.
+// pixel, so each row writes one byte of slack past its end.
+void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std::size_t stride) const {
+    if (first_row < 0 || count <= 0) return;
+    const int last_row = std::min(first_row + count, height_px());
+    if (mode_ == text_mode) {
+        for (int y = first_row; y < last_row; ++y, out += stride) {
+            const int row = y / cell_height_px + 1;
+            const int r = y % cell_height_px;
+            const TextCell* cells = &cells_[static_cast<std::size_t>((row - 1) * text_columns)];
+            const bool cursor_line = cursor_visible_ && row == cursor_row_ && r >= cursor_first_row_px;
+            std::uint8_t* pixel = out;
+            for (int col = 1; col <= text_columns; ++col) {
+                const TextCell& tc = cells[col - 1];
+                const std::uint32_t fg = rgb_word(text_color_rgb(tc.fg));
+                const std::uint32_t bg = rgb_word(text_color_rgb(tc.bg));
+                const unsigned bits =
+                    cursor_line && col == cursor_col_ ? 0xFFu : font_8x14[static_cast<unsigned char>(tc.ch)][r];
+                for (int c = 0; c < cell_width_px; ++c, pixel += 3) {
+                    const std::uint32_t word = ((bits >> (7 - c)) & 1u) != 0 ? fg : bg;
+                    std::memcpy(pixel, &word, 4);
+                }
+            }
+        }
+        return;
+    }
+    std::array<std::uint32_t, palette_size> words{};
+    for (int a = 0; a < palette_size; ++a)
+        words[a] = rgb_word(mode_ == graphics_mode ? display_color_rgb(palette_[a])
+                                                   : text_color_rgb(a == 0 ? 0 : 15));
+    // Eight pixels of one attribute, the common case on a graph, go out as one 24-byte copy.
+    constexpr std::size_t run = 8;
+    std::array<std::array<std::uint8_t, run * 3>, palette_size> runs{};
+    for (int a = 0; a < palette_size; ++a)
+        for (std::size_t p = 0; p < run; ++p) std::memcpy(&runs[a][p * 3], &words[a], 3);
+    // Mode 2 shows the top 200 rows of the plane.
+    const auto width = static_cast<std::size_t>(screen_width_px);
+    for (int y = first_row; y < last_row; ++y, out += stride) {
+        const std::uint8_t* plane = plane_.data() + static_cast<std::size_t>(y) * width;
+        std::uint8_t* pixel = out;
+        std::size_t i = 0;
+        for (; i + run <= width; i += run, pixel += run * 3) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, plane + i, run);
+            if (eight == plane[i] * 0x0101010101010101u) {
+                std::memcpy(pixel, runs[plane[i] & colour_mask].data(), run * 3);
+            } else {
+                for (std::size_t p = 0; p < run; ++p)
+                    std::memcpy(pixel + p * 3, &words[plane[i + p] & colour_mask], 4);
+            }
+        }
+        for (; i < width; ++i, pixel += 3) std::memcpy(pixel, &words[plane[i] & colour_mask], 4);
+    }
+}
+
 RgbImage DisplayModel::render() const {
     RgbImage image;
     image.width = width_px();
     image.height = height_px();
-    const std::size_t size =
-        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3;
+    const std::size_t row_bytes = static_cast<std::size_t>(image.width) * 3;
+    const std::size_t size = row_bytes * static_cast<std::size_t>(image.height);
     reserve_mapped(image.rgb, size + 1);
-    image.rgb.resize(size + 1);
-    std::uint8_t* out = image.rgb.data();
-    if (mode_ == text_mode) {
-        for (int row = 1; row <= text_rows; ++row) {
-            const TextCell* cells = &cells_[static_cast<std::size_t>((row - 1) * text_columns)];
-            for (int r = 0; r < cell_height_px; ++r) {
-                const bool cursor_line = cursor_visible_ && row == cursor_row_ && r >= cursor_first_row_px;
-                for (int col = 1; col <= text_columns; ++col) {
-                    const TextCell& tc = cells[col - 1];
-                    const std::uint32_t fg = rgb_word(text_color_rgb(tc.fg));
-                    const std::uint32_t bg = rgb_word(text_color_rgb(tc.bg));
-                    const unsigned bits = cursor_line && col == cursor_col_
-                                              ? 0xFFu
-                                              : font_8x14[static_cast<unsigned char>(tc.ch)][r];
-                    for (int c = 0; c < cell_width_px; ++c, out += 3) {
-                        const std::uint32_t word = ((bits >> (7 - c)) & 1u) != 0 ? fg : bg;
-                        std::memcpy(out, &word, 4);
-                    }
-                }
-            }
-        }
-    } else {
-        std::array<std::uint32_t, palette_size> words{};
-        for (int a = 0; a < palette_size; ++a)
-            words[a] = rgb_word(mode_ == graphics_mode ? display_color_rgb(palette_[a])
-                                                       : text_color_rgb(a == 0 ? 0 : 15));
-        // Eight pixels of one attribute, the common case on a graph, go out as one 24-byte copy.
-        constexpr std::size_t run = 8;
-        std::array<std::array<std::uint8_t, run * 3>, palette_size> runs{};
-        for (int a = 0; a < palette_size; ++a)
-            for (std::size_t p = 0; p < run; ++p) std::memcpy(&runs[a][p * 3], &words[a], 3);
-        // Mode 2 shows the top 200 rows of the plane.
-        const std::size_t pixels =
-            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
-        const std::uint8_t* plane = plane_.data();
-        std::size_t i = 0;
-        for (; i + run <= pixels; i += run, out += run * 3) {
-            std::uint64_t eight = 0;
-            std::memcpy(&eight, plane + i, run);
-            if (eight == plane[i] * 0x0101010101010101u) {
-                std::memcpy(out, runs[plane[i] & colour_mask].data(), run * 3);
-            } else {
-                for (std::size_t p = 0; p < run; ++p)
-                    std::memcpy(out + p * 3, &words[plane[i + p] & colour_mask], 4);
-            }
-        }
-        for (; i < pixels; ++i, out += 3) std::memcpy(out, &words[plane[i] & colour_mask], 4);
-    }
+    image.rgb.resize(size + 1);  // the last row's byte of slack
+    render_rows(0, image.height, image.rgb.data(), row_bytes);
     image.rgb.resize(size);
     return image;
 }

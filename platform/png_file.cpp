@@ -1,22 +1,98 @@
-// Writes the rendered screen as an 8-bit RGB PNG file with libpng.
+// Writes pictures as 8-bit RGB PNG files. libpng writes the file: signature, header, chunks with
+// their CRCs. The pixel rows are compressed by ISA-L's igzip, which packs a screen's long runs in
+// a fraction of the time zlib's deflate takes over the same 670 KB, and handed to libpng as IDAT
+// chunks.
 #include "platform/png_file.h"
 
+#include <isa-l/igzip_lib.h>
 #include <png.h>
-#include <zlib.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <memory>
 
 namespace velmarin {
 
 namespace {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
+// Rows go to the compressor in batches of about this many bytes: one call a row costs twice the time.
+constexpr std::size_t batch_bytes = 32 * 1024;
+constexpr std::size_t idat_bytes = 16 * 1024;  // compressed bytes per IDAT chunk; a graph needs one
+constexpr png_byte idat_name[5] = "IDAT";
+constexpr png_byte iend_name[5] = "IEND";
+constexpr std::uint8_t filter_none = 0;  // each row is stored as it is, after its filter byte
+
+// Puts `count` rows from `first` at out, row k at out + k * stride; may write one byte past each row.
+using RowFill = std::function<void(int first, int count, std::uint8_t* out, std::size_t stride)>;
+
+// The compressor's state and buffers, left uninitialised: igzip sets up what it uses, the rows are
+// filled before they are read, and pages nobody touches are never mapped. They live outside the
+// frame that libpng may leave by longjmp.
+struct Compressor {
+    explicit Compressor(std::size_t row_bytes)
+        : rows_per_batch(std::max<std::size_t>(1, batch_bytes / row_bytes)),
+          stream(std::make_unique_for_overwrite<isal_zstream>()),
+          level_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(ISAL_DEF_LVL1_SMALL)),
+          rows(std::make_unique_for_overwrite<std::uint8_t[]>(rows_per_batch * row_bytes + 1)),
+          idat(std::make_unique_for_overwrite<std::uint8_t[]>(idat_bytes)) {}
+
+    std::size_t rows_per_batch;
+    std::unique_ptr<isal_zstream> stream;
+    std::unique_ptr<std::uint8_t[]> level_buffer;
+    std::unique_ptr<std::uint8_t[]> rows;
+    std::unique_ptr<std::uint8_t[]> idat;
 };
 
+void write_idat(png_structp png, Compressor& c) {
+    const std::size_t size = idat_bytes - c.stream->avail_out;
+    if (size > 0) png_write_chunk(png, idat_name, c.idat.get(), size);
+    c.stream->next_out = c.idat.get();
+    c.stream->avail_out = idat_bytes;
+}
+
+// The zlib stream of the filtered rows, as IDAT chunks. False when igzip fails or stalls.
+bool compress_rows(png_structp png, Compressor& c, int width, int height, const RowFill& fill) {
+    isal_zstream& stream = *c.stream;
+    isal_deflate_init(&stream);
+    stream.level = 1;
+    stream.level_buf = c.level_buffer.get();
+    stream.level_buf_size = ISAL_DEF_LVL1_SMALL;
+    stream.gzip_flag = IGZIP_ZLIB;
+    stream.flush = NO_FLUSH;
+    stream.next_out = c.idat.get();
+    stream.avail_out = idat_bytes;
+    const std::size_t row_bytes = static_cast<std::size_t>(width) * 3 + 1;
+    const int batch = static_cast<int>(c.rows_per_batch);
+    for (int first = 0; first < height; first += batch) {
+        const int count = std::min(batch, height - first);
+        fill(first, count, c.rows.get() + 1, row_bytes);
+        for (int k = 0; k < count; ++k) c.rows[static_cast<std::size_t>(k) * row_bytes] = filter_none;
+        stream.next_in = c.rows.get();
+        stream.avail_in = static_cast<std::uint32_t>(static_cast<std::size_t>(count) * row_bytes);
+        stream.end_of_stream = first + count == height ? 1 : 0;
+        for (;;) {
+            const std::uint32_t in_before = stream.avail_in;
+            const std::uint32_t out_before = stream.avail_out;
+            if (isal_deflate(&stream) != COMP_OK) return false;
+            const bool stalled = stream.avail_in == in_before && stream.avail_out == out_before;
+            if (stream.avail_out == 0) write_idat(png, c);
+            const bool done = stream.end_of_stream != 0 ? stream.internal_state.state == ZSTATE_END
+                                                        : stream.avail_in == 0;
+            if (done) break;
+            if (stalled) return false;
+        }
+    }
+    write_idat(png, c);
+    return true;
+}
+
 // libpng reports errors by longjmp; nothing with a destructor lives in this frame across it.
-bool write_rows(std::FILE* file, const RgbImage& image) {
+bool write_file(std::FILE* file, int width, int height, const RowFill& fill, Compressor& c) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -25,35 +101,67 @@ bool write_rows(std::FILE* file, const RgbImage& image) {
         return false;
     }
     png_init_io(png, file);
-    // A screen is long runs of a few colours, and most rows repeat the one above: the "up" filter
-    // turns those into runs of zeros, which run-length deflate packs at a fraction of the cost of
-    // the default compression.
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 1);
-    png_set_compression_strategy(png, Z_RLE);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
-    const auto stride = static_cast<std::size_t>(image.width) * 3;
-    for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * stride);
-    png_write_end(png, nullptr);
+    const bool compressed = compress_rows(png, c, width, height, fill);
+    if (compressed) png_write_chunk(png, iend_name, nullptr, 0);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return compressed;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Opens the file without emptying it: the new picture overwrites the old bytes and the file is cut
+// to the new length afterwards. Emptying a file first makes the file system free its blocks and
+// find new ones, which on ext4 costs ten times the writing of a screen.
+std::FILE* open_for_overwrite(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
+// Cuts a regular file to what was written; pipes and devices have no length to cut.
+bool cut_to_written(std::FILE* file) {
+    if (std::fflush(file) != 0) return false;
+    struct stat status {};
+    if (::fstat(::fileno(file), &status) != 0) return false;
+    if (!S_ISREG(status.st_mode)) return true;
+    const off_t length = ::ftello(file);
+    return length >= 0 && ::ftruncate(::fileno(file), length) == 0;
+}
+
+bool write_png(const std::string& path, int width, int height, const RowFill& fill) {
+    if (width <= 0 || height <= 0) return false;
+    std::unique_ptr<std::FILE, FileCloser> file(open_for_overwrite(path));
+    if (!file) return false;
+    Compressor compressor(static_cast<std::size_t>(width) * 3 + 1);
+    const bool written = write_file(file.get(), width, height, fill, compressor) && cut_to_written(file.get());
+    return std::fclose(file.release()) == 0 && written;
 }
 
 }  // namespace
 
 bool write_png(const std::string& path, const RgbImage& image) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgb.size() !=
-            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
-        return false;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    const bool rows_written = write_rows(file.get(), image);
-    return std::fclose(file.release()) == 0 && rows_written;
+    const std::size_t row_bytes = static_cast<std::size_t>(std::max(image.width, 0)) * 3;
+    if (image.rgb.size() != row_bytes * static_cast<std::size_t>(std::max(image.height, 0))) return false;
+    return write_png(path, image.width, image.height,
+                     [&](int first, int count, std::uint8_t* out, std::size_t stride) {
+                         for (int k = 0; k < count; ++k, out += stride)
+                             std::memcpy(out, image.rgb.data() + static_cast<std::size_t>(first + k) * row_bytes,
+                                         row_bytes);
+                     });
+}
+
+bool write_png(const std::string& path, const DisplayModel& model) {
+    return write_png(path, model.width_px(), model.height_px(),
+                     [&](int first, int count, std::uint8_t* out, std::size_t stride) {
+                         model.render_rows(first, count, out, stride);
+                     });
 }
 
 }  // namespace velmarin

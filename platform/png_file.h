@@ -9,5 +9,7 @@ namespace velmarin {
 
 // False when the file cannot be written.
 bool write_png(const std::string& path, const RgbImage& image);
+// The screen as render() shows it, row by row, without a picture-sized copy.
+bool write_png(const std::string& path, const DisplayModel& model);
 
 }  // namespace velmarin

@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing::read_png;  // libpng's own reader, to check the writer against
+using testing::same_picture;
 
 fs::path temp_file(const std::string& name) {
     return fs::path(::testing::TempDir()) / ("png_file_test_" + name + ".png");
@@ -126,6 +127,8 @@ TEST(PngFile, EveryPictureComesBackExactly) {
                         })},
         // Literals of every value, in 8 and 9 bits.
         {"noise", filled(67, 23, noise)},
+        // More than one IDAT chunk's worth of compressed bytes.
+        {"much noise", filled(300, 120, noise)},
         // Rows that repeat the row above, but no runs along a row; its row distance (1201) takes a
         // distance code with an even number, the graph's (1921) one with an odd.
         {"stripes", filled(400, 40, [&](int x, int) { return stripes[static_cast<std::size_t>(x)]; })},
@@ -158,6 +161,45 @@ TEST(PngFile, EveryPictureComesBackExactly) {
         EXPECT_TRUE(back.rgb == c.image.rgb) << c.name;
         fs::remove(path);
     }
+}
+
+// The screen written straight from the model, a batch of rows at a time, is the picture render()
+// gives, in every mode, with the cursor, and whatever was in the file before.
+TEST(PngFile, TheScreenWrittenFromTheModelIsItsRenderedPicture) {
+    DisplayModel text;
+    text.set_text_color(14, 1);
+    text.clear_screen();
+    text.print_text("Press any key");
+    text.move_cursor(25, 80);
+    DisplayModel graph;
+    graph.set_mode(9);
+    graph.set_palette(3, 0x3F);
+    for (int x = 0; x < 640; x += 3) graph.draw_line(x, 0, 639 - x, 349, x % 16);
+    graph.print_text("y = sin x");
+    DisplayModel low;
+    low.set_mode(2);
+    low.draw_line(0, 0, 639, 199, 5);
+    const fs::path path = temp_file("model");
+    // A larger file at the same path first: the new picture must replace it whole.
+    std::mt19937 random(5);
+    ASSERT_TRUE(write_png(path.string(), filled(500, 500, [&](int, int) {
+                              return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(random()), 0, 0};
+                          })));
+    for (const DisplayModel* model : {&text, &graph, &low}) {
+        ASSERT_TRUE(write_png(path.string(), *model));
+        const RgbImage expected = model->render();
+        std::vector<std::uint8_t> stream;
+        EXPECT_EQ(inflate_checked(path, stream, expected.rgb.size() + static_cast<std::size_t>(expected.height)),
+                  "")
+            << model->mode();
+        EXPECT_TRUE(same_picture(read_png(path), expected)) << model->mode();
+    }
+    fs::remove(path);
+}
+
+// A device has no length to cut: writing to one is no failure.
+TEST(PngFile, WritesToADevice) {
+    EXPECT_TRUE(write_png("/dev/null", RgbImage{2, 2, std::vector<std::uint8_t>(12, 7)}));
 }
 
 TEST(PngFile, RefusesMalformedPicturesAndUnwritablePaths) {
