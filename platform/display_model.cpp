@@ -220,7 +220,8 @@ void DisplayModel::set_text_color(std::optional<int> fg, std::optional<int> bg) 
 // plane is not shown, so clearing it there is harmless).
 void DisplayModel::clear_screen() {
     cells_.fill(TextCell{' ', fg_, bg_});
-    std::fill(plane_.begin(), plane_.end(), std::uint8_t{0});
+    if (!plane_blank_) std::fill(plane_.begin(), plane_.end(), std::uint8_t{0});
+    plane_blank_ = true;
     cursor_row_ = 1;
     cursor_col_ = 1;
     wrap_pending_ = false;
@@ -283,7 +284,7 @@ void DisplayModel::line_feed() {
 void DisplayModel::scroll_up() {
     std::copy(cells_.begin() + text_columns, cells_.end(), cells_.begin());
     std::fill(cells_.end() - text_columns, cells_.end(), TextCell{' ', fg_, bg_});
-    if (graphics()) {
+    if (graphics() && !plane_blank_) {
         const auto shift = static_cast<std::ptrdiff_t>(cell_height_px) * screen_width_px;
         std::copy(plane_.begin() + shift, plane_.end(), plane_.begin());
         std::fill(plane_.end() - shift, plane_.end(), std::uint8_t{0});
@@ -295,6 +296,7 @@ void DisplayModel::draw_glyph(int row, int col, char ch, int fg) {
     const auto& glyph = font_8x14[static_cast<unsigned char>(ch)];
     const int left = (col - 1) * cell_width_px;
     const int top = (row - 1) * cell_height_px;
+    plane_blank_ = false;
     for (int r = 0; r < cell_height_px; ++r) {
         std::uint8_t* line = &plane_[static_cast<std::size_t>((top + r) * screen_width_px + left)];
         for (int c = 0; c < cell_width_px; ++c)
@@ -346,6 +348,7 @@ void DisplayModel::draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int6
         if (m_lo > 0) t_first = std::max(t_first, first_reaching(m_lo));
         if (m_hi < db) t_last = std::min(t_last, first_reaching(m_hi + 1) - 1);
     }
+    if (t_first <= t_last) plane_blank_ = false;
     for (std::int64_t t = t_first; t <= t_last; ++t) {
         const std::int64_t m = da == 0 ? 0 : (2 * t * db + da - 1) / (2 * da);
         const std::int64_t a = a0 + t;
@@ -361,6 +364,7 @@ void DisplayModel::set_pixel(double x, double y, int color) {
     const double px = std::nearbyint(x);
     const double py = std::nearbyint(y);
     if (px < 0 || px >= screen_width_px || py < 0 || py >= screen_height_px) return;
+    plane_blank_ = false;
     plane_[static_cast<std::size_t>(py) * screen_width_px + static_cast<std::size_t>(px)] =
         static_cast<std::uint8_t>(color & colour_mask);
 }
@@ -394,6 +398,7 @@ void DisplayModel::restore_rect(double x, double y, const PixelRect& copy) {
     const auto left = round_clamped(x, -copy.width, screen_width_px);
     const auto top = round_clamped(y, -copy.height, screen_height_px);
     if (!left || !top) return;
+    plane_blank_ = false;
     for (int r = 0; r < copy.height; ++r) {
         const std::int64_t py = *top + r;
         if (py < 0 || py >= screen_height_px) continue;

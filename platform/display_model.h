@@ -94,6 +94,9 @@ private:
     int fg_ = 7;
     int bg_ = 0;
     std::vector<std::uint8_t> plane_;  // 640x350 attributes
+    // Nothing drawn since the plane was last cleared: the screens clear far more often than they
+    // draw, and each clear of the plane is a 224 KB write.
+    bool plane_blank_ = true;
     std::array<int, palette_size> palette_{};
 };
 

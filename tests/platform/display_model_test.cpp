@@ -53,6 +53,33 @@ TEST(DisplayModel, ModeSwitchClearsAndHomes) {
     }
 }
 
+// Whatever put it there, a picture is gone after a clear, however many clears came before.
+TEST(DisplayModel, ClearScreenRemovesWhatEveryOperationDrew) {
+    PixelRect block{2, 2, std::vector<std::uint8_t>(4, 9)};
+    const std::vector<std::pair<const char*, void (*)(DisplayModel&, const PixelRect&)>> drawings{
+        {"line", [](DisplayModel& m, const PixelRect&) { m.draw_line(10, 10, 200, 90, 3); }},
+        {"pixel", [](DisplayModel& m, const PixelRect&) { m.set_pixel(639, 349, 2); }},
+        {"glyph", [](DisplayModel& m, const PixelRect&) { m.print_text("A"); }},
+        {"rect", [](DisplayModel& m, const PixelRect& r) { m.restore_rect(600, 300, r); }},
+        {"scrolled glyph", [](DisplayModel& m, const PixelRect&) {
+             m.move_cursor(25, 1);
+             m.print_text("B");
+             m.new_line();
+         }},
+    };
+    for (const auto& [name, draw] : drawings) {
+        DisplayModel model = graphics_model();
+        model.clear_screen();
+        draw(model, block);
+        EXPECT_FALSE(lit_pixels(model).empty()) << name;
+        model.clear_screen();
+        EXPECT_TRUE(lit_pixels(model).empty()) << name;
+        draw(model, block);
+        model.set_mode(9);
+        EXPECT_TRUE(lit_pixels(model).empty()) << name;
+    }
+}
+
 TEST(DisplayModel, ClearScreenTakesTheBackground) {
     DisplayModel model;
     model.set_text_color(11, 1);
