@@ -17,15 +17,20 @@ macro(velmarin_require_zlib)
   endif()
 endmacro()
 
-# ISA-L's igzip, the deflate of the PNG writer.
-macro(velmarin_require_isal)
+# A library found through pkg-config, as the imported target PkgConfig::<prefix>.
+macro(velmarin_require_pkgconfig prefix module what package)
   find_package(PkgConfig QUIET)
   if(PkgConfig_FOUND)
-    pkg_check_modules(ISAL QUIET IMPORTED_TARGET libisal)
+    pkg_check_modules(${prefix} QUIET IMPORTED_TARGET ${module})
   endif()
-  if(NOT ISAL_FOUND)
-    velmarin_missing("ISA-L (libisal)" "libisal-dev")
+  if(NOT ${prefix}_FOUND)
+    velmarin_missing("${what}" "${package}")
   endif()
+endmacro()
+
+# ISA-L's igzip, the deflate of the PNG writer.
+macro(velmarin_require_isal)
+  velmarin_require_pkgconfig(ISAL libisal "ISA-L (libisal)" libisal-dev)
 endmacro()
 
 macro(velmarin_require_gtest)
