@@ -1,6 +1,6 @@
 // Writes pictures as 8-bit RGB PNG files. libpng writes the file: signature, header, chunks with
 // their CRCs. The pixel rows are compressed by ISA-L's igzip, which packs a screen's long runs in
-// a fraction of the time zlib's deflate takes over the same 670 KB, and handed to libpng as IDAT
+// a fraction of the time zlib's deflate takes over the same 672 KB, and handed to libpng as IDAT
 // chunks.
 #include "platform/png_file.h"
 
@@ -22,6 +22,7 @@ namespace {
 
 // Rows go to the compressor in batches of about this many bytes: one call a row costs twice the time.
 constexpr std::size_t batch_bytes = 32 * 1024;
+constexpr std::size_t level_buffer_bytes = ISAL_DEF_LVL1_SMALL;  // igzip's working space at level 1
 constexpr std::size_t idat_bytes = 16 * 1024;  // compressed bytes per IDAT chunk; a graph needs one
 constexpr png_byte idat_name[5] = "IDAT";
 constexpr png_byte iend_name[5] = "IEND";
@@ -37,7 +38,7 @@ struct Compressor {
     explicit Compressor(std::size_t row_bytes)
         : rows_per_batch(std::max<std::size_t>(1, batch_bytes / row_bytes)),
           stream(std::make_unique_for_overwrite<isal_zstream>()),
-          level_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(ISAL_DEF_LVL1_SMALL)),
+          level_buffer(std::make_unique_for_overwrite<std::uint8_t[]>(level_buffer_bytes)),
           rows(std::make_unique_for_overwrite<std::uint8_t[]>(rows_per_batch * row_bytes + 1)),
           idat(std::make_unique_for_overwrite<std::uint8_t[]>(idat_bytes)) {}
 
@@ -61,7 +62,7 @@ bool compress_rows(png_structp png, Compressor& c, int width, int height, const 
     isal_deflate_init(&stream);
     stream.level = 1;
     stream.level_buf = c.level_buffer.get();
-    stream.level_buf_size = ISAL_DEF_LVL1_SMALL;
+    stream.level_buf_size = level_buffer_bytes;
     stream.gzip_flag = IGZIP_ZLIB;
     stream.flush = NO_FLUSH;
     stream.next_out = c.idat.get();
