@@ -63,6 +63,7 @@ inline constexpr bool is_editable(EntryKind kind) {
 // Widths of the edited texts; the function's is function_text_width.
 inline constexpr int number_field_width = 10;
 inline constexpr int step_field_width = 5;
+inline constexpr int wide_step_field_width = 10;  // the n entry once a character is typed in its editor
 
 struct TextColors {
     int fg;

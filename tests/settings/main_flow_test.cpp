@@ -59,9 +59,20 @@ TEST(LeaveSettingsForm, RangeChecksReopenTheFormOnTheirEntry) {
         {typed({{E::limit_a, "-1e-9"}}), E::limit_a},
         {typed({{E::limit_b, "1.0000001"}}), E::limit_b},
         {typed({{E::limit_b, "-1"}}), E::limit_b},
-        // A single a or b is compared by its exact value: the float nearest .1 lies above .1.
-        {typed({{E::limit_b, ".1"}, {E::max_x, ".1"}}), E::limit_b},
+        // a and b are single precision: one typed equal to a window limit is that limit, though
+        // its float lies outside; any other value is compared as it is stored.
+        {typed({{E::limit_b, ".1"}, {E::max_x, ".1"}}), std::nullopt},
         {typed({{E::limit_b, ".1"}, {E::max_x, ".2"}}), std::nullopt},
+        {typed({{E::limit_b, "6.28"}, {E::max_x, "6.28"}}), std::nullopt},
+        {typed({{E::limit_b, "3.14159"}, {E::max_x, "3.14159"}}), std::nullopt},
+        {typed({{E::limit_a, "-3.2"}, {E::min_x, "-3.2"}, {E::max_x, "3.2"}}), std::nullopt},
+        {typed({{E::limit_a, "3.2"}, {E::limit_b, "-3.2"}, {E::min_x, "-3.2"}, {E::max_x, "3.2"}}),
+         std::nullopt},
+        {typed({{E::limit_a, ".1"}, {E::min_x, ".1"}}), std::nullopt},
+        {typed({{E::limit_b, "6.2800007"}, {E::max_x, "6.28"}}), E::limit_b},  // the next float up
+        {typed({{E::limit_a, "-3.2000003"}, {E::min_x, "-3.2"}, {E::max_x, "3.2"}}), E::limit_a},
+        {typed({{E::limit_a, ".09999999"}, {E::min_x, ".1"}}), E::limit_a},
+        {typed({{E::limit_a, "-1e300"}, {E::min_x, "-1e300"}}), E::limit_a},  // no float: -infinity
         // Only the first failing check shows.
         {typed({{E::limit_a, "5"},
                 {E::limit_b, "5"},
