@@ -4,11 +4,11 @@
 #include <array>
 #include <cstddef>
 
+#include "aos/translate_function.h"
 #include "core/evaluate_columns.h"
 #include "graph/derivative.h"
 #include "graph/graph_colors.h"
 #include "graph/graph_keys.h"
-#include "graph/graph_screen.h"
 #include "graph/graph_window.h"
 #include "graph/integral.h"
 
@@ -147,7 +147,7 @@ void show_legend(ScreenServices& screen, std::string_view translator_input) {
 
 void plot_curve(Program& program) {
     curve_pass(program);
-    show_legend(program.screen, translator_input(program.settings));
+    show_legend(program.screen, translator_input(program.settings.function_text));
     // Keys compare exactly: "Q", "T" and the two-character keys are other keys.
     const std::string key = wait_for_graph_key(program.screen);
     if (program.settings.calculus_mode == CalculusMode::integral) {

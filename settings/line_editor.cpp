@@ -5,14 +5,10 @@
 
 #include "platform/number_text.h"
 #include "settings/form_keys.h"
-#include "settings/settings_form.h"
+#include "settings/form_state.h"
 
 namespace velmarin {
 namespace {
-
-void set_colors(ScreenServices& screen, TextColors colors) {
-    screen.set_text_color(colors.fg, colors.bg);
-}
 
 enum class EditOutcome { go_on, end };
 
@@ -136,7 +132,7 @@ std::string edit_field(FormState& form, std::string_view first_key) {
     if (!first_key.empty()) apply_edit_key(form, field, first_key, false);
     for (;;) {
         draw_field(form, field.width);
-        std::string key = next_form_key(form.screen);
+        std::string key = wait_for_key(form.screen);
         if (apply_edit_key(form, field, key, true) == EditOutcome::end) {
             show_entry_normal(form);
             store_field(form);

@@ -27,8 +27,7 @@ bool within_window(float limit, double min_x, double max_x) {
 
 void open_settings_form(Program& program, FormEntryId entry) {
     ScreenServices& screen = program.screen;
-    screen.set_mode(2);
-    screen.set_mode(0);
+    reset_text_display(screen);
     screen.set_text_color(normal_colors.fg, normal_colors.bg);
     draw_settings_form(screen, program.settings, entry);
 }
