@@ -10,6 +10,14 @@ macro(velmarin_require_png)
   endif()
 endmacro()
 
+# giflib, the encoder of the runner's animations.
+macro(velmarin_require_gif)
+  find_package(GIF 5 QUIET)
+  if(NOT GIF_FOUND)
+    velmarin_missing("giflib" "libgif-dev")
+  endif()
+endmacro()
+
 macro(velmarin_require_zlib)
   find_package(ZLIB QUIET)
   if(NOT ZLIB_FOUND)
