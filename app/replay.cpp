@@ -12,9 +12,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "graph/data_table.h"
 #include "graph/sample_table.h"
+#include "platform/animation.h"
+#include "platform/animation_recorder.h"
 #include "platform/display_model.h"
+#include "platform/gif_file.h"
 #include "platform/key_script.h"
+#include "platform/picture_scale.h"
 #include "platform/png_file.h"
 #include "platform/trace_screen.h"
 #include "platform/virtual_screen.h"
@@ -35,6 +40,12 @@ struct ReplayOptions {
     std::optional<std::string> text;
     std::optional<std::string> trace;
     std::optional<std::string> samples;
+    std::optional<std::string> gif;
+    std::optional<std::string> key_pause;
+    std::optional<std::string> from_key;
+    std::optional<std::string> scale;
+    std::optional<std::string> aspect;
+    std::optional<std::string> data;
 };
 
 struct OptionName {
@@ -42,12 +53,18 @@ struct OptionName {
     std::optional<std::string> ReplayOptions::*field;
 };
 
-constexpr std::array<OptionName, 5> option_names{{
+constexpr std::array<OptionName, 11> option_names{{
     {"--keys", &ReplayOptions::keys},
     {"--png", &ReplayOptions::png},
     {"--text", &ReplayOptions::text},
     {"--trace", &ReplayOptions::trace},
     {"--samples", &ReplayOptions::samples},
+    {"--gif", &ReplayOptions::gif},
+    {"--key-pause", &ReplayOptions::key_pause},
+    {"--from-key", &ReplayOptions::from_key},
+    {"--scale", &ReplayOptions::scale},
+    {"--aspect", &ReplayOptions::aspect},
+    {"--data", &ReplayOptions::data},
 }};
 
 enum class ParseOutcome { run, help, version, usage_error };
@@ -90,6 +107,67 @@ ParsedLine parse_command_line(const std::vector<std::string>& args) {
         value = args[++i];
     }
     return line;
+}
+
+// --- The pictures' and the animation's options --------------------------------------------------
+
+constexpr double longest_key_pause_s = 60;
+constexpr double shortest_key_pause_s = 0.01;  // one centisecond, the finest delay of a GIF frame
+
+// How the pictures and the animation are made, read from their options.
+struct PictureOptions {
+    PictureScale scale;
+    AnimationTiming timing;
+};
+
+// The whole text as a number, or nothing.
+template <typename Number>
+std::optional<Number> number_of(const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+// Reads the value options; gives "" or the complaint about the first one that is wrong, or that
+// is given without the output it shapes.
+std::string read_picture_options(const ReplayOptions& options, std::size_t script_keys, PictureOptions& out) {
+    if (!options.gif) {
+        if (options.key_pause) return "option '--key-pause' needs --gif";
+        if (options.from_key) return "option '--from-key' needs --gif";
+    }
+    if (!options.gif && !options.png) {
+        if (options.scale) return "option '--scale' needs --png or --gif";
+        if (options.aspect) return "option '--aspect' needs --png or --gif";
+    }
+    if (options.scale) {
+        const std::optional<int> k = number_of<int>(*options.scale);
+        if (!k || *k < 1 || *k > max_picture_scale)
+            return "option '--scale' takes a whole number from 1 to " + std::to_string(max_picture_scale) + ", not '" +
+                   *options.scale + "'";
+        out.scale.factor = *k;
+    }
+    if (options.aspect) {
+        if (*options.aspect != "4:3") return "option '--aspect' takes 4:3, not '" + *options.aspect + "'";
+        out.scale.four_by_three = true;
+    }
+    if (options.key_pause) {
+        const std::optional<double> s = number_of<double>(*options.key_pause);
+        if (!s || !(*s >= shortest_key_pause_s && *s <= longest_key_pause_s))
+            return "option '--key-pause' takes seconds from 0.01 to 60, not '" + *options.key_pause + "'";
+        out.timing.key_pause_s = *s;
+    }
+    if (options.from_key) {
+        // Key N + 1 is the wait after the script's last key N.
+        const std::optional<std::size_t> n = number_of<std::size_t>(*options.from_key);
+        if (!n || *n < 1) return "option '--from-key' takes a key's number, from 1, not '" + *options.from_key + "'";
+        if (*n > script_keys + 1)
+            return "option '--from-key' asks for key " + *options.from_key + ", but the script has " +
+                   std::to_string(script_keys) + (script_keys == 1 ? " key" : " keys");
+        out.timing.from_key = *n;
+    }
+    return {};
 }
 
 // --- The key script, a piece at a time ----------------------------------------------------------
@@ -147,12 +225,15 @@ private:
     ScriptPieces pieces_;
 };
 
-// The parser's complaint about the first faulty piece, or "" when the whole script is sound.
-std::string check_script(std::string_view script) {
+// The parser's complaint about the first faulty piece, or "" when the whole script is sound; keys
+// counts the script's keys.
+std::string check_script(std::string_view script, std::size_t& keys) {
+    keys = 0;
     ScriptPieces pieces(script);
     while (!pieces.done()) {
         KeyScript piece = parse_key_script(pieces.next());
         if (!piece.error.empty()) return piece.error;
+        keys += piece.keys.size();
     }
     return {};
 }
@@ -202,11 +283,49 @@ bool write_samples(const std::string& path, const SampleTable& samples) {
     return !file.fail();
 }
 
+bool write_data(const std::string& path, const Program& program) {
+    std::ofstream file(path, std::ios::binary);
+    write_data_table(file, program.samples, program.record);
+    file.close();
+    return !file.fail();
+}
+
+bool write_whole_file(const std::string& path, const std::string& bytes) {
+    std::ofstream file(path, std::ios::binary);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    file.close();
+    return !file.fail();
+}
+
+// The screen as --png writes it: as it is, or enlarged for print.
+bool write_picture(const std::string& path, const DisplayModel& model, const PictureScale& scale) {
+    if (is_plain(scale)) return write_png(path, model);
+    return write_png(path, scale_picture(model.render(), scale));
+}
+
+// The animation of the run, made while it runs: the recorder sits between the program and the
+// virtual screen, and the file's bytes gather until the run is over.
+struct AnimationOutput {
+    AnimationOutput(ScreenServices& screen, const DisplayModel& model, const PictureOptions& options)
+        : gif([this](const std::uint8_t* data, std::size_t size) { bytes.append(reinterpret_cast<const char*>(data), size); },
+              scaled_width(options.scale, screen_width_px),
+              scaled_height(options.scale, screen_width_px, screen_height_px)),
+          animation(gif, screen_width_px, screen_height_px, options.scale),
+          recorder(screen, model, animation, options.timing) {}
+
+    std::string bytes;
+    GifWriter gif;
+    Animation animation;
+    AnimationRecorder recorder;
+};
+
 }  // namespace
 
 std::string replay_usage() {
     return "usage: velmarin-replay [--keys SCRIPT] [--png FILE] [--text FILE] [--trace FILE] [--samples "
            "FILE]\n"
+           "                       [--data FILE] [--gif FILE [--key-pause SECONDS] [--from-key N]]\n"
+           "                       [--scale K] [--aspect 4:3]\n"
            "\n"
            "Runs VELMARIN on a virtual screen, pressing the keys of SCRIPT, and writes what it shows.\n"
            "\n"
@@ -217,6 +336,16 @@ std::string replay_usage() {
            "  --text FILE     the text layer: 25 lines of 80 characters\n"
            "  --trace FILE    every screen call in order, one a line\n"
            "  --samples FILE  the sample table as CSV, one row for each pixel column 0 to 640\n"
+           "  --data FILE     the last graph as CSV for a spreadsheet: column,x,f,d1,d2,d3,d4,integral,\n"
+           "                  one row for each column it visited, blank where there is no true value\n"
+           "  --gif FILE      the whole run as an animated GIF, a frame each time the program waits:\n"
+           "                  for a key, or for time (the tangent lines' tenths of a second); it loops\n"
+           "  --key-pause SECONDS\n"
+           "                  how long the GIF holds a wait for a key, 0.01 to 60 (default 1)\n"
+           "  --from-key N    the GIF starts where the program waits for the Nth key of the script\n"
+           "  --scale K       every screen pixel K by K in the PNG and the GIF, K from 1 to 8\n"
+           "  --aspect 4:3    the PNG and the GIF in the proportions of the program's monitor: 640K by\n"
+           "                  480K, each screen row repeated to the output rows nearest to it\n"
            "  --help          show this text\n"
            "  --version       show the version\n"
            "\n"
@@ -245,7 +374,13 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
     }
     const ReplayOptions& options = line.options;
     const std::string script = options.keys.value_or("");
-    if (std::string fault = check_script(script); !fault.empty()) {
+    std::size_t script_keys = 0;
+    if (std::string fault = check_script(script, script_keys); !fault.empty()) {
+        err += std::string(program_name) + ": " + fault + "\n\n" + replay_usage();
+        return replay_exit_usage;
+    }
+    PictureOptions pictures;
+    if (std::string fault = read_picture_options(options, script_keys, pictures); !fault.empty()) {
         err += std::string(program_name) + ": " + fault + "\n\n" + replay_usage();
         return replay_exit_usage;
     }
@@ -254,6 +389,9 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
     // stream without a buffer, which takes every line and keeps none. Streams are made only when
     // a trace is asked for: setting one up costs more than a whole run of the program.
     ReplayScreen screen(script);
+    std::optional<AnimationOutput> animation;
+    if (options.gif) animation.emplace(screen, screen.model(), pictures);
+    ScreenServices& recorded = animation ? static_cast<ScreenServices&>(animation->recorder) : screen;
     std::unique_ptr<char[]> trace_buffer;
     std::optional<std::ofstream> trace_file;
     std::optional<std::ostream> discarded;
@@ -264,16 +402,16 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
         trace_file->rdbuf()->pubsetbuf(trace_buffer.get(), file_buffer_bytes);
         trace_file->open(*options.trace, std::ios::binary);
         if (trace_file->is_open()) {
-            tracer.emplace(screen, *trace_file);
+            tracer.emplace(recorded, *trace_file);
         } else {
-            tracer.emplace(screen, discarded.emplace(nullptr));
+            tracer.emplace(recorded, discarded.emplace(nullptr));
         }
     }
-    Program program(tracer ? static_cast<ScreenServices&>(*tracer) : screen);
+    Program program(tracer ? static_cast<ScreenServices&>(*tracer) : recorded);
     const ProgramEnd end = run_program(program);
 
     std::vector<std::string> failed;
-    if (options.png && !write_png(*options.png, screen.model())) failed.push_back(*options.png);
+    if (options.png && !write_picture(*options.png, screen.model(), pictures.scale)) failed.push_back(*options.png);
     if (options.text && !write_text_layer(*options.text, screen.model())) failed.push_back(*options.text);
     if (options.trace) {
         if (trace_file->is_open()) trace_file->close();
@@ -281,6 +419,9 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
     }
     if (options.samples && !write_samples(*options.samples, program.samples))
         failed.push_back(*options.samples);
+    if (options.gif && !(animation->recorder.end_of_run() && write_whole_file(*options.gif, animation->bytes)))
+        failed.push_back(*options.gif);
+    if (options.data && !write_data(*options.data, program)) failed.push_back(*options.data);
 
     out += end_line(end);
     out += '\n';

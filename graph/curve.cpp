@@ -81,6 +81,7 @@ void curve_pass(Program& program) {
     const double n = program.settings.pixel_step;
     PlotState& plot = program.plot;
 
+    start_graph_record(program.record);
     plot.connect_flag = false;
     bool table_connected = false;  // the chain of recorded columns, apart from the drawn one
     double last_recorded_row = 0.0;
@@ -114,6 +115,7 @@ void curve_pass(Program& program) {
             if (point.recorded) {
                 SampleRow& row = program.samples.rows[sample_row_of(i)];
                 record_sample(row, plot.x, f, failed, r, table_connected);
+                program.record.visited[sample_row_of(i)] = true;
                 last_recorded_row = r;
             }
             if (!point.drawn) continue;

@@ -42,6 +42,14 @@ struct Segment {
     double x1, y1, x2, y2;
 };
 
+// The segment's two ends show the quotients formed at the rows of i and of p: each at the column
+// where it is drawn, for the data table.
+void record_segment(GraphRecord& record, int order, const Segment& s, int ri, int rp) {
+    ColumnValues& drawn = record.drawn[order];
+    if (const int at = sample_row_of(s.x1); at >= 0) drawn[at] = record.formed[order][ri];
+    if (const int at = sample_row_of(s.x2); at >= 0) drawn[at] = record.formed[order][rp];
+}
+
 // The segment a pass forms at column i: order 1 joins i to the previous column; orders 2 and 3
 // draw it one step to the left, order 4 two steps, where the values below it were formed.
 Segment segment_at(int order, double i, double r, double p, double prev_row, double n) {
@@ -136,6 +144,7 @@ void derivative_pass(Program& program, int order, bool tangents) {
         if (dx == 0) continue;
         const double q = (row.*o.source - prev.*o.source) / dx;
         if (o.result != nullptr) row.*o.result = q;
+        record_quotient(program.record, samples, order, ri, rp, q);
         plot.last_value = q;
         const double r = value_to_row(window, q);
         plot.last_row = r;
@@ -152,6 +161,7 @@ void derivative_pass(Program& program, int order, bool tangents) {
         if (i > threshold && prev.*o.source_flag == 1 && row.*o.source_flag == 1) {
             const Segment s = segment_at(order, i, r, p, plot.prev_row, n);
             program.screen.draw_line(s.x1, s.y1, s.x2, s.y2, o.color);
+            record_segment(program.record, order, s, ri, rp);
         }
         plot.prev_column = i;
         plot.prev_row = r;

@@ -9,8 +9,6 @@
 
 namespace velmarin {
 
-inline constexpr int highest_derivative = 4;
-
 // One pass of order 1 to 4 over the visited columns, from the samples of the order below.
 // tangents applies to order 1 only.
 void derivative_pass(Program& program, int order, bool tangents);

@@ -50,6 +50,11 @@ bool add_strip(const SampleTable& samples, double i, double prev_column, float& 
     return true;
 }
 
+// The running integral at column i, for the data table.
+void record_running_integral(Program& program, double i, float sum) {
+    if (const int row = sample_row_of(i); row >= 0) program.record.running_integral[row] = sum;
+}
+
 // Carries the running integral on from start in direction s until it passes bound, and stops
 // at the first column where it leaves the graph area, has no table row or f is undefined.
 void extend_running_integral(Program& program, const GraphWindow& window, float c_a, float start, float s,
@@ -59,6 +64,7 @@ void extend_running_integral(Program& program, const GraphWindow& window, float 
         const double i = column_at(start, k, s);
         if (!not_passed(i, bound, s)) return;
         if (i != c_a && !add_strip(program.samples, i, plot.prev_column, sum)) return;
+        record_running_integral(program, i, sum);
         const double sum_row = value_to_row(window, sum);
         if (!row_on_graph(sum_row)) return;
         if (i != c_a) {
@@ -106,6 +112,7 @@ void integrate(Program& program) {
             if (!undefined && i != c_a && !add_strip(program.samples, i, plot.prev_column, sum)) break;
             screen.set_pixel(i, fy, curve_color);
         }
+        if (!undefined) record_running_integral(program, i, sum);
         const double sum_row = value_to_row(window, sum);
         if (!undefined && i != c_a) {
             screen.draw_line(i, sum_row, plot.prev_column, prev_sum_row, running_integral_color);

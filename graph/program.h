@@ -4,6 +4,7 @@
 #include "core/code_table.h"
 #include "core/machine.h"
 #include "core/plot_state.h"
+#include "graph/graph_record.h"
 #include "graph/sample_table.h"
 #include "platform/screen_services.h"
 #include "settings/settings.h"
@@ -20,6 +21,7 @@ struct Program {
     Memories memories;
     SampleTable samples;
     PlotState plot;
+    GraphRecord record;  // for the runner's data table only
 };
 
 }  // namespace velmarin

@@ -1,0 +1,39 @@
+// The data table of the runner's --data. A cell stays blank where f is undefined, where a
+// derivative was not drawn at the column or derives from a fallback value, where no running
+// integral was computed, and for infinities, which no spreadsheet reads as numbers.
+#include "graph/data_table.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace velmarin {
+namespace {
+
+template <typename Number>
+void write_cell(std::ostream& out, Number value) {
+    out << ',';
+    if (!std::isfinite(value)) return;
+    std::array<char, 32> text{};
+    const std::to_chars_result result = std::to_chars(text.data(), text.data() + text.size(), value);
+    out.write(text.data(), result.ptr - text.data());
+}
+
+}  // namespace
+
+void write_data_table(std::ostream& out, const SampleTable& samples, const GraphRecord& record) {
+    out << data_table_header << '\n';
+    for (int column = 0; column < sample_rows; ++column) {
+        if (!record.visited[column]) continue;
+        const SampleRow& row = samples.rows[column];
+        out << column;
+        write_cell(out, row.x);
+        write_cell(out, row.f_undefined ? not_recorded : row.f_value);
+        for (int order = 1; order <= highest_derivative; ++order) write_cell(out, record.drawn[order][column]);
+        // Recorded from a float, so the float gives its shortest exact text.
+        write_cell(out, static_cast<float>(record.running_integral[column]));
+        out << '\n';
+    }
+}
+
+}  // namespace velmarin
