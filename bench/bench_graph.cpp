@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     if (!bench::run_benchmarks(argc, argv, reporter)) return 1;
 
-    std::printf("\nmedian microseconds per whole graph (translate, curve, four derivatives, 641 columns at n = 1),\n"
-                "and the ratio of each finer step to n = 1\n");
+    std::printf(
+        "\nmedian microseconds per whole graph (translate, curve, four derivatives, 641 columns at n = 1),\n"
+        "and the ratio of each finer step to n = 1\n");
     std::printf("%-30s %9s %9s %9s %7s %7s\n", "function", "n=1", "n=0.5", "n=0.25", "0.5/1", "0.25/1");
     double worst = 0.0;
     std::array<double, pixel_steps.size()> worst_ratio{};
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
     int measured = 0;
     for (const bench::Function& f : bench::functions) {
         std::array<double, pixel_steps.size()> us{};
-        for (std::size_t k = 0; k < pixel_steps.size(); ++k) us[k] = reporter.us[case_name(f, pixel_steps[k])];
+        for (std::size_t k = 0; k < pixel_steps.size(); ++k)
+            us[k] = reporter.us[case_name(f, pixel_steps[k])];
         if (us[0] <= 0.0) continue;  // filtered out on the command line
         ++measured;
         worst = std::max(worst, us[0]);
