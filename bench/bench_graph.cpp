@@ -91,9 +91,19 @@ int main(int argc, char** argv) {
     if (!bench::run_benchmarks(argc, argv, reporter)) return 1;
 
     std::printf(
-        "\nmedian microseconds per whole graph (translate, curve, four derivatives, 641 columns at n = 1),\n"
-        "and the ratio of each finer step to n = 1\n");
-    std::printf("%-30s %9s %9s %9s %7s %7s\n", "function", "n=1", "n=0.5", "n=0.25", "0.5/1", "0.25/1");
+        "\nmedian microseconds per whole graph (translate, curve, four derivatives; 641 columns at n = 1)\n"
+        "at each step, and its ratio to n = 1\n%-30s",
+        "function");
+    char label[16];
+    for (const double n : pixel_steps) {
+        std::snprintf(label, sizeof label, "n=%g", n);
+        std::printf(" %8s", label);
+    }
+    for (std::size_t k = 1; k < pixel_steps.size(); ++k) {
+        std::snprintf(label, sizeof label, "%g/1", pixel_steps[k]);
+        std::printf(" %8s", label);
+    }
+    std::printf("\n");
     double worst = 0.0;
     std::array<double, pixel_steps.size()> worst_ratio{};
     std::array<double, pixel_steps.size()> log_ratio_sum{};
@@ -102,15 +112,16 @@ int main(int argc, char** argv) {
         std::array<double, pixel_steps.size()> us{};
         for (std::size_t k = 0; k < pixel_steps.size(); ++k)
             us[k] = reporter.us[case_name(f, pixel_steps[k])];
-        if (us[0] <= 0.0) continue;  // filtered out on the command line
+        if (std::find(us.begin(), us.end(), 0.0) != us.end()) continue;  // left out on the command line
         ++measured;
         worst = std::max(worst, us[0]);
-        std::printf("%-30.30s %9.1f %9.1f %9.1f", std::string(f.name).c_str(), us[0], us[1], us[2]);
+        std::printf("%-30.30s", std::string(f.name).c_str());
+        for (const double t : us) std::printf(" %8.1f", t);
         for (std::size_t k = 1; k < pixel_steps.size(); ++k) {
             const double ratio = us[k] / us[0];
             worst_ratio[k] = std::max(worst_ratio[k], ratio);
             log_ratio_sum[k] += std::log(ratio);
-            std::printf(" %6.2fx", ratio);
+            std::printf(" %7.2fx", ratio);
         }
         std::printf("\n");
     }
@@ -119,6 +130,7 @@ int main(int argc, char** argv) {
         std::printf("graph: n = %g against n = 1: geomean %.2fx, worst function %.2fx\n", pixel_steps[k],
                     std::exp(log_ratio_sum[k] / measured), worst_ratio[k]);
     }
+    // The slowest function at n = 1.
     std::printf("graph: slowest function %.1f us, %.1f%% of a 60 Hz frame\n", worst,
                 worst / (1e6 / 60.0) * 100.0);
     return 0;

@@ -160,10 +160,11 @@ bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
     return true;
 }
 
-// Lines of at least this many pixels, whose runs of pixels with the same minor coordinate are at
-// least two long, are walked run by run, each run set in one tight loop; shorter lines and lines
-// closer to the diagonal pixel by pixel, which needs no division to find the run lengths.
+// Lines of at least this many pixels whose runs of pixels with the same minor coordinate are at
+// least this long are walked run by run, each run set in one tight loop; the others pixel by
+// pixel, which is faster where runs are short and needs no division to start.
 constexpr std::int64_t fewest_pixels_walked_by_runs = 16;
+constexpr std::int64_t shortest_runs_walked = 8;
 
 // count pixels from first on, step apart in the plane: a row's run at once, a column's four
 // rows a round (each row is a store of its own, and the stores are what takes the time).
@@ -181,6 +182,54 @@ void set_run(std::uint8_t* first, std::int64_t count, std::ptrdiff_t step, std::
         first[at + 3 * step] = attribute;
     }
     for (; k < count; ++k, at += step) first[at] = attribute;
+}
+
+// A Bresenham walk from its first pixel on the plane: the remainder of 2*t*db + da - 1 over
+// 2*da there (0 <= db <= da, da > 0), and the steps in the plane along the two axes.
+struct LineWalk {
+    std::uint8_t* pixel;
+    std::int64_t count;  // pixels to set, at least one
+    std::int64_t remainder;
+    std::int64_t da, db;
+    std::ptrdiff_t major_step, minor_step;
+};
+
+// Each step adds 2db to the remainder, and the minor coordinate moves when it reaches 2da.
+void walk_by_pixels(LineWalk w, std::uint8_t attribute) {
+    for (;; w.pixel += w.major_step) {
+        *w.pixel = attribute;
+        if (--w.count == 0) return;
+        w.remainder += 2 * w.db;
+        if (w.remainder >= 2 * w.da) {
+            w.remainder -= 2 * w.da;
+            w.pixel += w.minor_step;
+        }
+    }
+}
+
+// From a remainder r the minor coordinate next moves after the fewest steps k with
+// r + k * 2db >= 2da (db > 0). Every move leaves r below 2db, and from there k is da / db when
+// r >= 2da - (da / db) * 2db, otherwise one more: only the first run needs a division of its own.
+void walk_by_runs(LineWalk w, std::uint8_t attribute) {
+    const std::int64_t two_da = 2 * w.da;
+    const std::int64_t two_db = 2 * w.db;
+    const std::int64_t run = w.da / w.db;
+    const std::int64_t short_run_from = two_da - run * two_db;
+    std::int64_t steps = ceil_div(two_da - w.remainder, two_db);
+    std::int64_t remainder = w.remainder + steps * two_db - two_da;
+    while (steps < w.count) {
+        set_run(w.pixel, steps, w.major_step, attribute);
+        w.pixel += steps * w.major_step + w.minor_step;
+        w.count -= steps;
+        if (remainder >= short_run_from) {
+            steps = run;
+            remainder -= short_run_from;
+        } else {
+            steps = run + 1;
+            remainder += two_db - short_run_from;
+        }
+    }
+    set_run(w.pixel, w.count, w.major_step, attribute);
 }
 
 // A colour as four bytes R, G, B, 0 in memory order, for one store per pixel.
@@ -352,8 +401,8 @@ void DisplayModel::draw_line(double x1, double y1, double x2, double y2, int col
 // towards that start (the choice of the classic decision variable). m never decreases, so the
 // steps that land on the plane form one range, found by solving m(t) >= c in integers.
 // The walk over that range divides only to start: it carries the remainder of
-// 2*t*db + da - 1 over 2*da from step to step, or, on lines far from the diagonal, from one run
-// of steps with the same minor coordinate to the next.
+// 2*t*db + da - 1 over 2*da from step to step, or, on long lines far from the diagonal, from one
+// run of steps with the same minor coordinate to the next.
 void DisplayModel::draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                                      std::uint8_t attribute) {
     const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
@@ -392,53 +441,25 @@ void DisplayModel::draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int6
     const auto at = [&](std::int64_t a, std::int64_t b) {
         return plane_.data() + (steep ? a * screen_width_px + b : b * screen_width_px + a);
     };
-    std::int64_t left = t_last - t_first + 1;  // pixels still to set
+    const std::int64_t count = t_last - t_first + 1;
     if (db == 0) {
-        set_run(at(a0 + t_first, b0), left, major_step, attribute);
+        set_run(at(a0 + t_first, b0), count, major_step, attribute);
         return;
     }
-    const std::int64_t two_da = 2 * da;
-    const std::int64_t two_db = 2 * db;
     // m and the remainder at the first step; a line that starts on the plane starts at m = 0.
-    const std::int64_t numerator = t_first * two_db + da - 1;  // >= 0, as t_first >= 0
+    const std::int64_t numerator = t_first * 2 * db + da - 1;  // >= 0, as t_first >= 0
     std::int64_t m = 0;
     std::int64_t remainder = numerator;
-    if (numerator >= two_da) {
-        m = numerator / two_da;
-        remainder = numerator % two_da;
+    if (numerator >= 2 * da) {
+        m = numerator / (2 * da);
+        remainder = numerator % (2 * da);
     }
-    std::uint8_t* pixel = at(a0 + t_first, b0 + sb * m);
-    if (left < fewest_pixels_walked_by_runs || da < 2 * db) {
-        for (;; pixel += major_step) {
-            *pixel = attribute;
-            if (--left == 0) return;
-            remainder += two_db;
-            if (remainder >= two_da) {
-                remainder -= two_da;
-                pixel += minor_step;
-            }
-        }
+    const LineWalk walk{at(a0 + t_first, b0 + sb * m), count, remainder, da, db, major_step, minor_step};
+    if (count < fewest_pixels_walked_by_runs || da < shortest_runs_walked * db) {
+        walk_by_pixels(walk, attribute);
+    } else {
+        walk_by_runs(walk, attribute);
     }
-    const std::int64_t run = da / db;
-    // From a remainder r the minor coordinate next moves after the fewest steps k with
-    // r + k * 2db >= 2da. Every move leaves r below 2db, and from there k is `run` when
-    // r >= 2da - run * 2db, otherwise one more; only the first run needs the division.
-    const std::int64_t short_run_from = two_da - run * two_db;
-    std::int64_t steps = ceil_div(two_da - remainder, two_db);
-    remainder += steps * two_db - two_da;
-    while (steps < left) {
-        set_run(pixel, steps, major_step, attribute);
-        pixel += steps * major_step + minor_step;
-        left -= steps;
-        if (remainder >= short_run_from) {
-            steps = run;
-            remainder -= short_run_from;
-        } else {
-            steps = run + 1;
-            remainder += two_db - short_run_from;
-        }
-    }
-    set_run(pixel, left, major_step, attribute);
 }
 
 void DisplayModel::set_pixel(double x, double y, int color) {
