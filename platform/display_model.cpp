@@ -166,7 +166,7 @@ bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
 constexpr std::int64_t fewest_pixels_walked_by_runs = 16;
 constexpr std::int64_t shortest_runs_walked = 8;
 
-// count pixels from first on, step apart in the plane: a row's run at once, a column's four
+// Sets count pixels from first on, step apart in the plane: a row's run at once, a column's four
 // rows a round (each row is a store of its own, and the stores are what takes the time).
 void set_run(std::uint8_t* first, std::int64_t count, std::ptrdiff_t step, std::uint8_t attribute) {
     if (step == 1) {

@@ -285,10 +285,10 @@ struct LatticeLineCase {
     std::int64_t rx1, ry1, rx2, ry2;  // two pixels on it, on either side of the screen or at its ends
 };
 
-// Ends out to the far box (a line's ends are rounded as they are within 2^24 of the screen) and
-// beyond it, where the line is cut as real numbers first, and infinite ends. Each line passes
+// Ends out to the far box (coordinates up to 2^24 are rounded and drawn as they are), beyond it,
+// where the line is first cut to the box as real numbers, and infinite ends. Each line passes
 // through pixels a whole number of steps apart, where every cut lands, so its pixels on the
-// screen are those of the full walk between two of them.
+// screen are those of the full walk between any two of them on either side of the screen.
 TEST(DrawLine, FarAndInfiniteEndsMatchTheFullWalkAlongTheirLine) {
     const LatticeLineCase cases[] = {
         // Ends on the far box and one pixel past it, where the cutting begins.
