@@ -57,6 +57,15 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> pc_text_colours{{
 // clipping below 2^52.
 constexpr double far_box = 16777216.0;
 
+// v rounded half to even, for |v| <= far_box, as nearbyint gives it in the default rounding mode
+// but without a library call: next to 2^52 the doubles are the integers, so adding and taking
+// away 2^52 rounds the magnitude.
+double round_within_far_box(double v) {
+    constexpr double integers_from = 4503599627370496.0;  // 2^52
+    const double magnitude = (std::fabs(v) + integers_from) - integers_from;
+    return std::copysign(magnitude, v);
+}
+
 // Rectangles of save_rect are cut to one screen's size around the screen, so that a copy
 // never grows beyond 1920x1050 whatever the corners.
 constexpr int rect_margin_x = screen_width_px;
@@ -149,6 +158,78 @@ bool clip_to_far_box(double& x1, double& y1, double& x2, double& y2) {
     x2 = nx2;
     y2 = ny2;
     return true;
+}
+
+// Lines of at least this many pixels whose runs of pixels with the same minor coordinate are at
+// least this long are walked run by run, each run set in one tight loop; the others pixel by
+// pixel, which is faster where runs are short and needs no division to start.
+constexpr std::int64_t fewest_pixels_walked_by_runs = 16;
+constexpr std::int64_t shortest_runs_walked = 8;
+
+// Sets count pixels from first on, step apart in the plane: a row's run at once, a column's four
+// rows a round (each row is a store of its own, and the stores are what takes the time).
+void set_run(std::uint8_t* first, std::int64_t count, std::ptrdiff_t step, std::uint8_t attribute) {
+    if (step == 1) {
+        std::memset(first, attribute, static_cast<std::size_t>(count));
+        return;
+    }
+    std::ptrdiff_t at = 0;
+    std::int64_t k = 0;
+    for (; k + 4 <= count; k += 4, at += 4 * step) {
+        first[at] = attribute;
+        first[at + step] = attribute;
+        first[at + 2 * step] = attribute;
+        first[at + 3 * step] = attribute;
+    }
+    for (; k < count; ++k, at += step) first[at] = attribute;
+}
+
+// A Bresenham walk from its first pixel on the plane: the remainder of 2*t*db + da - 1 over
+// 2*da there (0 <= db <= da, da > 0), and the steps in the plane along the two axes.
+struct LineWalk {
+    std::uint8_t* pixel;
+    std::int64_t count;  // pixels to set, at least one
+    std::int64_t remainder;
+    std::int64_t da, db;
+    std::ptrdiff_t major_step, minor_step;
+};
+
+// Each step adds 2db to the remainder, and the minor coordinate moves when it reaches 2da.
+void walk_by_pixels(LineWalk w, std::uint8_t attribute) {
+    for (;; w.pixel += w.major_step) {
+        *w.pixel = attribute;
+        if (--w.count == 0) return;
+        w.remainder += 2 * w.db;
+        if (w.remainder >= 2 * w.da) {
+            w.remainder -= 2 * w.da;
+            w.pixel += w.minor_step;
+        }
+    }
+}
+
+// From a remainder r the minor coordinate next moves after the fewest steps k with
+// r + k * 2db >= 2da (db > 0). Every move leaves r below 2db, and from there k is da / db when
+// r >= 2da - (da / db) * 2db, otherwise one more: only the first run needs a division of its own.
+void walk_by_runs(LineWalk w, std::uint8_t attribute) {
+    const std::int64_t two_da = 2 * w.da;
+    const std::int64_t two_db = 2 * w.db;
+    const std::int64_t run = w.da / w.db;
+    const std::int64_t short_run_from = two_da - run * two_db;
+    std::int64_t steps = ceil_div(two_da - w.remainder, two_db);
+    std::int64_t remainder = w.remainder + steps * two_db - two_da;
+    while (steps < w.count) {
+        set_run(w.pixel, steps, w.major_step, attribute);
+        w.pixel += steps * w.major_step + w.minor_step;
+        w.count -= steps;
+        if (remainder >= short_run_from) {
+            steps = run;
+            remainder -= short_run_from;
+        } else {
+            steps = run + 1;
+            remainder += two_db - short_run_from;
+        }
+    }
+    set_run(w.pixel, w.count, w.major_step, attribute);
 }
 
 // A colour as four bytes R, G, B, 0 in memory order, for one store per pixel.
@@ -310,7 +391,7 @@ void DisplayModel::draw_line(double x1, double y1, double x2, double y2, int col
                       std::fabs(y2) <= far_box;
     if (!near && !clip_to_far_box(x1, y1, x2, y2)) return;
     // Every coordinate now lies within the far box, so the rounded values fit.
-    const auto r = [](double v) { return static_cast<std::int64_t>(std::nearbyint(v)); };
+    const auto r = [](double v) { return static_cast<std::int64_t>(round_within_far_box(v)); };
     draw_clipped_line(r(x1), r(y1), r(x2), r(y2), static_cast<std::uint8_t>(color & colour_mask));
 }
 
@@ -319,6 +400,9 @@ void DisplayModel::draw_line(double x1, double y1, double x2, double y2, int col
 // the minor coordinate has moved by m(t) = t * db / da rounded to nearest, a half rounding back
 // towards that start (the choice of the classic decision variable). m never decreases, so the
 // steps that land on the plane form one range, found by solving m(t) >= c in integers.
+// The walk over that range divides only to start: it carries the remainder of
+// 2*t*db + da - 1 over 2*da from step to step, or, on long lines far from the diagonal, from one
+// run of steps with the same minor coordinate to the next.
 void DisplayModel::draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
                                      std::uint8_t attribute) {
     const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
@@ -348,14 +432,33 @@ void DisplayModel::draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int6
         if (m_lo > 0) t_first = std::max(t_first, first_reaching(m_lo));
         if (m_hi < db) t_last = std::min(t_last, first_reaching(m_hi + 1) - 1);
     }
-    if (t_first <= t_last) plane_blank_ = false;
-    for (std::int64_t t = t_first; t <= t_last; ++t) {
-        const std::int64_t m = da == 0 ? 0 : (2 * t * db + da - 1) / (2 * da);
-        const std::int64_t a = a0 + t;
-        const std::int64_t b = b0 + sb * m;
-        const std::int64_t x = steep ? b : a;
-        const std::int64_t y = steep ? a : b;
-        plane_[static_cast<std::size_t>(y * screen_width_px + x)] = attribute;
+    if (t_first > t_last) return;
+    plane_blank_ = false;
+
+    // One step along the major axis, and one along the minor, as offsets in the plane.
+    const std::ptrdiff_t major_step = steep ? screen_width_px : 1;
+    const std::ptrdiff_t minor_step = steep ? sb : sb * screen_width_px;
+    const auto at = [&](std::int64_t a, std::int64_t b) {
+        return plane_.data() + (steep ? a * screen_width_px + b : b * screen_width_px + a);
+    };
+    const std::int64_t count = t_last - t_first + 1;
+    if (db == 0) {
+        set_run(at(a0 + t_first, b0), count, major_step, attribute);
+        return;
+    }
+    // m and the remainder at the first step; a line that starts on the plane starts at m = 0.
+    const std::int64_t numerator = t_first * 2 * db + da - 1;  // >= 0, as t_first >= 0
+    std::int64_t m = 0;
+    std::int64_t remainder = numerator;
+    if (numerator >= 2 * da) {
+        m = numerator / (2 * da);
+        remainder = numerator % (2 * da);
+    }
+    const LineWalk walk{at(a0 + t_first, b0 + sb * m), count, remainder, da, db, major_step, minor_step};
+    if (count < fewest_pixels_walked_by_runs || da < shortest_runs_walked * db) {
+        walk_by_pixels(walk, attribute);
+    } else {
+        walk_by_runs(walk, attribute);
     }
 }
 

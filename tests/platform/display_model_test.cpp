@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <set>
 #include <string>
 #include <utility>
@@ -22,6 +25,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
 
 using Pixel = std::pair<int, int>;  // x, y
+
+bool random_bool(std::mt19937_64& random) {
+    return (random() & 1) != 0;
+}
 
 std::set<Pixel> lit_pixels(const DisplayModel& model) {
     std::set<Pixel> lit;
@@ -208,9 +215,11 @@ TEST(DrawLine, ShortLinesSetExactlyTheirPixels) {
     }
 }
 
-// The plain Bresenham walk over every pixel of the segment, kept to those on the screen.
-std::set<Pixel> reference_line(int x1, int y1, int x2, int y2) {
-    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+// The plain Bresenham walk over every pixel of the segment, calling visit(x, y) for those on
+// the screen.
+template <typename Visit>
+void full_walk(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, Visit visit) {
+    const bool steep = std::llabs(y2 - y1) > std::llabs(x2 - x1);
     if (steep) {
         std::swap(x1, y1);
         std::swap(x2, y2);
@@ -219,34 +228,198 @@ std::set<Pixel> reference_line(int x1, int y1, int x2, int y2) {
         std::swap(x1, x2);
         std::swap(y1, y2);
     }
-    const int dx = x2 - x1, dy = std::abs(y2 - y1), sy = y2 >= y1 ? 1 : -1;
-    std::set<Pixel> lit;
-    int d = 2 * dy - dx, y = y1;
-    for (int x = x1; x <= x2; ++x) {
-        const int px = steep ? y : x, py = steep ? x : y;
-        if (px >= 0 && px < screen_width_px && py >= 0 && py < screen_height_px) lit.insert({px, py});
+    const std::int64_t dx = x2 - x1, dy = std::llabs(y2 - y1), sy = y2 >= y1 ? 1 : -1;
+    std::int64_t d = 2 * dy - dx, y = y1;
+    for (std::int64_t x = x1; x <= x2; ++x) {
+        const std::int64_t px = steep ? y : x, py = steep ? x : y;
+        if (px >= 0 && px < screen_width_px && py >= 0 && py < screen_height_px)
+            visit(static_cast<int>(px), static_cast<int>(py));
         if (d > 0) {
             y += sy;
             d -= 2 * dx;
         }
         d += 2 * dy;
     }
+}
+
+std::set<Pixel> reference_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    std::set<Pixel> lit;
+    full_walk(x1, y1, x2, y2, [&](int x, int y) { lit.insert({x, y}); });
     return lit;
 }
 
-// Clipping finds the first and last pixel on the screen by arithmetic; the pixels between must
-// be those the full walk would set, for ends off every side of the screen.
+// Clipping finds the first and last pixel on the screen by arithmetic, and the walk between them
+// carries its remainder from step to step or from run to run; the pixels must be those the full
+// walk would set, for ends off every side of the screen, whichever way the line runs. Beyond the
+// first rows: upright, level and diagonal lines cut at both ends and at one; steep and shallow
+// lines a few steps from upright or level (a graph drawn with a fractional step), from an end on
+// the screen and from one off it; runs of exactly two, runs of one next to the diagonal and lines
+// ending inside a run; lines whose minor coordinate moves exactly at their first pixel on the screen.
 TEST(DrawLine, ClippedLinesMatchTheFullWalk) {
     const int ends[][4] = {
-        {-100, -37, 900, 500},  {-300, 200, 1000, 180},    {320, -1000, 330, 2000}, {700, -5, -60, 400},
-        {-7, 349, 645, -3},     {-1000, -999, 1000, 1001}, {639, -50, 0, 700},      {-20, 10, 20, -10},
-        {100, 400, 500, -2000}, {-5000, 174, 5000, 175},   {0, 0, 639, 349},        {-1, -1, -100, -300},
+        {-100, -37, 900, 500},   {-300, 200, 1000, 180}, {320, -1000, 330, 2000},
+        {700, -5, -60, 400},     {-7, 349, 645, -3},     {-1000, -999, 1000, 1001},
+        {639, -50, 0, 700},      {-20, 10, 20, -10},     {100, 400, 500, -2000},
+        {-5000, 174, 5000, 175}, {0, 0, 639, 349},       {-1, -1, -100, -300},
+        {200, -500, 200, 900},   {-800, 17, 1500, 17},   {-400, -400, 900, 900},
+        {900, -300, -300, 900},  {0, 349, 0, 2000},      {-3, 0, 639, 0},
+        {639, -10, 639, 360},    {-2, 351, 700, 351},    {301, -700, 302, 1100},
+        {411, 1000, 410, -1000}, {50, 5, 53, 340},       {-600, 300, 1400, 298},
+        {20, 340, 30, -2},       {-999, 3, 2001, 4},     {333, 0, 334, 1},
+        {100, 100, 101, 300},    {-50, -25, 700, 350},   {-50, -24, 700, 350},
+        {10, 10, 360, 359},      {10, 10, 359, 360},     {600, 0, 0, 301},
+        {5, 7, 9, 300},          {7, 100, 20, 117},      {40, 0, 41, 349},
+        {-10, 100, 9, 101},      {200, -10, 201, 9},     {-10, 100, 49, 103},
+        {300, -10, 299, 9},      {100, -1, 119, 0},      {-1, 50, 0, 69},
     };
     for (const auto& e : ends) {
         DisplayModel model = graphics_model();
         model.draw_line(e[0], e[1], e[2], e[3], 7);
         EXPECT_EQ(lit_pixels(model), reference_line(e[0], e[1], e[2], e[3]))
             << e[0] << "," << e[1] << " " << e[2] << "," << e[3];
+    }
+}
+
+struct LatticeLineCase {
+    double x1, y1, x2, y2;            // the line drawn
+    std::int64_t rx1, ry1, rx2, ry2;  // two pixels on it, on either side of the screen or at its ends
+};
+
+// Ends out to the far box (coordinates up to 2^24 are rounded and drawn as they are), beyond it,
+// where the line is first cut to the box as real numbers, and infinite ends. Each line passes
+// through pixels a whole number of steps apart, where every cut lands, so its pixels on the
+// screen are those of the full walk between any two of them on either side of the screen.
+TEST(DrawLine, FarAndInfiniteEndsMatchTheFullWalkAlongTheirLine) {
+    const LatticeLineCase cases[] = {
+        // Ends on the far box and one pixel past it, where the cutting begins.
+        {-16777216, -8388608, 16777216, 8388608, -2000, -1000, 2000, 1000},
+        {-16777218, -8388609, 16777218, 8388609, -2000, -1000, 2000, 1000},
+        {16777216, 16777216 + 50, -16777216, -16777216 + 50, -1000, -950, 1000, 1050},
+        {320, -16777216, 320, 16777216, 320, -1000, 320, 1000},
+        {-16777217.5, 100.5, 16777217.5, 100.5, -1000, 100, 1000, 100},
+        // Both ends far out, the line cut at both ends by the far box.
+        {-399999900, -199999950, 400000100, 200000050, -1900, -950, 2100, 1050},
+        {350 - 1e9, -2e9, 350 + 1e9, 2e9, -650, -2000, 1350, 2000},
+        {-1e300, 100, 1e300, 300, -1000, 200, 2000, 200},
+        {320, -1e300, 330, 1e300, 325, -1000, 325, 2000},
+        {-kInf, 10, kInf, 10, -1000, 10, 2000, 10},
+        {5, -kInf, 5, kInf, 5, -1000, 5, 2000},
+        // One end near, the other far or infinite: cut at one end by the far box and at one or
+        // both by the screen.
+        {100, 100, kInf, kInf, 100, 100, 1000, 1000},
+        {100, 200, -kInf, kInf, 100, 200, -1000, 1300},
+        {-100, 50, kInf, kInf, -100, 50, 1000, 1150},
+        {-kInf, 100, 200, 150, -1000, 150, 200, 150},
+        {64, 32, 2e300, 1e300, 64, 32, 2000, 1000},
+        {300, 16, 1e300, 4e300, 300, 16, 800, 2016},
+        {-100, 400, 1e20, -1e20, -100, 400, 1000, -700},
+        {639, 349, 639, -kInf, 639, 349, 639, -1000},
+    };
+    for (const auto& c : cases) {
+        DisplayModel model = graphics_model();
+        model.draw_line(c.x1, c.y1, c.x2, c.y2, 3);
+        const std::set<Pixel> expected = reference_line(c.rx1, c.ry1, c.rx2, c.ry2);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(lit_pixels(model), expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+}
+
+// A family of random lines: how its ends are chosen.
+struct LineFamily {
+    const char* name;
+    void (*ends)(std::mt19937_64& random, std::array<double, 4>& e);
+};
+
+double uniform(std::mt19937_64& random, double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random);
+}
+
+// Whole and half pixels as often as any other fraction: the rounding of the ends matters there.
+double fraction_or_half(std::mt19937_64& random, double low, double high) {
+    const double v = uniform(random, low, high);
+    switch (random() % 3) {
+        case 0:
+            return std::floor(v);
+        case 1:
+            return std::floor(v) + 0.5;
+        default:
+            return v;
+    }
+}
+
+const LineFamily line_families[] = {
+    {"near the screen",
+     [](std::mt19937_64& r, std::array<double, 4>& e) {
+         e = {fraction_or_half(r, -60, 700), fraction_or_half(r, -60, 410), fraction_or_half(r, -60, 700),
+              fraction_or_half(r, -60, 410)};
+     }},
+    {"far off both sides",
+     [](std::mt19937_64& r, std::array<double, 4>& e) {
+         e = {fraction_or_half(r, -20000, 20000), fraction_or_half(r, -20000, 20000),
+              fraction_or_half(r, -20000, 20000), fraction_or_half(r, -20000, 20000)};
+     }},
+    {"steep, a few columns",
+     [](std::mt19937_64& r, std::array<double, 4>& e) {
+         const double x = fraction_or_half(r, -5, 645);
+         e = {x, fraction_or_half(r, -2000, 2400), x + fraction_or_half(r, -3, 3),
+              fraction_or_half(r, -2000, 2400)};
+     }},
+    {"shallow, a few rows",
+     [](std::mt19937_64& r, std::array<double, 4>& e) {
+         const double y = fraction_or_half(r, -5, 355);
+         e = {fraction_or_half(r, -3000, 3600), y, fraction_or_half(r, -3000, 3600),
+              y + fraction_or_half(r, -3, 3)};
+     }},
+    {"upright or level",
+     [](std::mt19937_64& r, std::array<double, 4>& e) {
+         const double x = fraction_or_half(r, -3, 643), y = fraction_or_half(r, -3, 353);
+         const double a = fraction_or_half(r, -900, 1500), b = fraction_or_half(r, -900, 1500);
+         e = random_bool(r) ? std::array<double, 4>{x, a, x, b} : std::array<double, 4>{a, y, b, y};
+     }},
+    {"diagonal and next to it",
+     [](std::mt19937_64& r, std::array<double, 4>& e) {
+         const double x = std::floor(uniform(r, -800, 1400)), y = std::floor(uniform(r, -800, 1200));
+         const double d = std::floor(uniform(r, -1500, 1500));
+         const double off = static_cast<double>(static_cast<int>(r() % 5) - 2);
+         e = random_bool(r) ? std::array<double, 4>{x, y, x + d, y + d + off}
+                            : std::array<double, 4>{x, y, x + d + off, y - d};
+     }},
+    {"short, a few pixels",
+     [](std::mt19937_64& r, std::array<double, 4>& e) {
+         const double x = fraction_or_half(r, -10, 650), y = fraction_or_half(r, -10, 360);
+         e = {x, y, x + fraction_or_half(r, -40, 40), y + fraction_or_half(r, -40, 40)};
+     }},
+};
+
+// Thousands of lines of every family, and as many with a NaN end, which draw nothing: each must
+// set exactly the pixels of the full walk between its rounded ends.
+TEST(DrawLine, RandomLinesMatchTheFullWalk) {
+    constexpr int lines_per_family = 1500;
+    constexpr std::uint8_t attribute = 9;
+    std::mt19937_64 random(21);
+    DisplayModel model = graphics_model();
+    std::vector<std::uint8_t> expected(model.attribute_plane().size(), 0);
+    for (const LineFamily& family : line_families) {
+        int mismatches = 0;
+        for (int k = 0; k < 2 * lines_per_family; ++k) {
+            std::array<double, 4> e{};
+            family.ends(random, e);
+            const bool with_nan = k >= lines_per_family;
+            if (with_nan) e[random() % 4] = kNan;
+            model.clear_screen();
+            std::fill(expected.begin(), expected.end(), std::uint8_t{0});
+            model.draw_line(e[0], e[1], e[2], e[3], attribute);
+            if (!with_nan) {
+                const auto r = [](double v) { return static_cast<std::int64_t>(std::nearbyint(v)); };
+                full_walk(r(e[0]), r(e[1]), r(e[2]), r(e[3]), [&](int x, int y) {
+                    expected[static_cast<std::size_t>(y * screen_width_px + x)] = attribute;
+                });
+            }
+            if (model.attribute_plane() != expected && ++mismatches <= 5) {
+                ADD_FAILURE() << family.name << ": " << e[0] << "," << e[1] << " " << e[2] << "," << e[3];
+            }
+        }
+        EXPECT_EQ(mismatches, 0) << family.name;
     }
 }
 
