@@ -79,7 +79,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${velmarin_packaging_dir
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/guide.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR}
-  FILES_MATCHING PATTERN "*.png")
+  FILES_MATCHING PATTERN "*.png" PATTERN "*.gif")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/data DESTINATION ${CMAKE_INSTALL_DOCDIR}
+  FILES_MATCHING PATTERN "*.csv")
 
 # The Debian package. Its dependencies come from the binaries (dpkg-shlibdeps), not from a list.
 set(CPACK_GENERATOR DEB)

@@ -25,8 +25,9 @@ if [ "$with_window" = 1 ]; then
 fi
 for f in "${files[@]}"; do [ -f "$root/$f" ] || fail "the package lacks /$f"; done
 
-# Every picture the guide shows is in the package beside it.
-for picture in $(grep -o 'images/[a-z0-9-]*\.png' "$root/usr/share/doc/velmarin/guide.md" 2>/dev/null | sort -u); do
+# Every picture and data file the guide shows or links is in the package beside it.
+for picture in $(grep -oE '(images/[a-z0-9-]*\.(png|gif)|data/[a-z0-9-]*\.csv)' \
+  "$root/usr/share/doc/velmarin/guide.md" 2>/dev/null | sort -u); do
   [ -f "$root/usr/share/doc/velmarin/$picture" ] || fail "the guide shows $picture, which the package lacks"
 done
 
