@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import puppeteer from 'puppeteer-core';
+import { launch, pressKey, typeKeys, waitState } from './page_driver.mjs';
 import { readPng } from './png.mjs';
 
 const [siteUrl, singleFile, replayProgram, chromium] = process.argv.slice(2);
@@ -17,55 +17,8 @@ if (!chromium) {
 }
 const singleUrl = pathToFileURL(singleFile).href;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-web-'));
-const viewport = { width: 1000, height: 800 };
-const stateTimeoutMs = 20000;
 const tenth = 0.1;
 const cell = { w: 8, h: 14 };
-
-// --- Keys in the runner's --keys syntax ----------------------------------------------------------
-
-function parseScript(script) {
-  const keys = [];
-  for (let at = 0; at < script.length;) {
-    if (script[at] === '{' && script[at + 1] === '{') {
-      keys.push('{');
-      at += 2;
-    } else if (script[at] === '{') {
-      const close = script.indexOf('}', at);
-      keys.push(script.slice(at, close + 1));
-      at = close + 1;
-    } else {
-      keys.push(script[at++]);
-    }
-  }
-  return keys;
-}
-
-// The browser's key for each named key; ^t is Alt+T, the chord that browsers leave to pages.
-const namedKeys = {
-  '{enter}': ['Enter'], '{esc}': ['Escape'], '{bs}': ['Backspace'], '{up}': ['ArrowUp'],
-  '{down}': ['ArrowDown'], '{left}': ['ArrowLeft'], '{right}': ['ArrowRight'], '{ins}': ['Insert'],
-  '{del}': ['Delete'], '{^g}': ['g', 'Control'], '{^v}': ['v', 'Control'], '{^t}': ['t', 'Alt'],
-};
-
-async function pressKey(page, key) {
-  const [name, modifier] = namedKeys[key] || [key];
-  if (modifier) await page.keyboard.down(modifier);
-  await page.keyboard.press(name);
-  if (modifier) await page.keyboard.up(modifier);
-}
-
-async function waitState(page, state, timeout = stateTimeoutMs) {
-  await page.waitForFunction((s) => window.velmarin && window.velmarin.state === s, { timeout, polling: 5 }, state);
-}
-
-// Types each key once the program waits for it, as a student who watches the screen would.
-async function typeKeys(page, script) {
-  for (const key of parseScript(script)) {
-    await waitState(page, 'waiting');
-    await pressKey(page, key);
-  }
-}
 
 // --- Pictures ------------------------------------------------------------------------------------
 
@@ -117,26 +70,8 @@ async function expectScreen(page, script, what) {
 
 // --- The browser ---------------------------------------------------------------------------------
 
-const root = typeof process.getuid === 'function' && process.getuid() === 0;
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: false, // the arguments below say how
-  userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
-  args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-         '--disable-component-update', '--disable-sync', ...(root ? ['--no-sandbox'] : [])],
-});
-
-// A new tab at `url`, with every request and page error recorded.
-async function open(url, size = viewport) {
-  const page = await browser.newPage();
-  page.requests = [];
-  page.errors = [];
-  page.on('request', (request) => page.requests.push(request.url()));
-  page.on('pageerror', (error) => page.errors.push(error.message));
-  await page.setViewport(size);
-  await page.goto(url);
-  return page;
-}
+const browser = await launch(chromium, work);
+const open = browser.open;
 
 async function lineText(page) {
   return page.$eval('#line', (line) => line.textContent);
