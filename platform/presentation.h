@@ -34,7 +34,9 @@ public:
     // A key was handed out, or the program waits for time: the polls start counting again.
     void poll_answered() { empty_polls_ = 0; }
 
-    static bool cursor_blinks(const DisplayModel& model) { return model.mode() == 0 && model.cursor_visible(); }
+    static bool cursor_blinks(const DisplayModel& model) {
+        return model.mode() == 0 && model.cursor_visible();
+    }
     // The cursor is shown at `now`, or none blinks.
     bool phase_on(const DisplayModel& model, double now_s) const;
     // What is shown differs from what should be.

@@ -32,7 +32,8 @@ constexpr std::array<NamedKey, 14> named_keys{{
 }};
 
 constexpr std::array<std::string_view, 12> modifier_keys{
-    "Shift", "Control", "Alt", "AltGraph", "Meta", "OS", "Super", "Hyper", "CapsLock", "NumLock", "ScrollLock", "Fn",
+    "Shift", "Control", "Alt",      "AltGraph", "Meta",       "OS",
+    "Super", "Hyper",   "CapsLock", "NumLock",  "ScrollLock", "Fn",
 };
 
 // The Latin letter of a chord: the layout's letter, else the key's place ("KeyG").
@@ -59,7 +60,8 @@ BrowserKey translate_browser_key(const BrowserKeyEvent& event) {
     const bool alt_gr = event.ctrl && event.alt;
     if (!event.alt && !event.meta) {
         for (const NamedKey& k : named_keys) {
-            if (k.name == event.key) return taken(k.extended ? keys::extended(k.code) : std::string(1, k.code));
+            if (k.name == event.key)
+                return taken(k.extended ? keys::extended(k.code) : std::string(1, k.code));
         }
     }
     if (!event.meta && !alt_gr && (event.ctrl || event.alt)) {

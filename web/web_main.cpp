@@ -1,10 +1,10 @@
 // Entry of the web page: runs the whole program on the page's canvas, with the lesson of a
 // #keys= link typed first, and starts it afresh at the next key whenever it ends.
+#include <emscripten/emscripten.h>
+
 #include <cstdlib>
 #include <memory>
 #include <string>
-
-#include <emscripten/emscripten.h>
 
 #include "settings/main_flow.h"
 #include "web/lesson_link.h"

@@ -22,6 +22,7 @@ using Limits = std::numeric_limits<double>;
 // the range, subnormals, halfway cases, the switch between plain and scientific, whole numbers
 // past 2^53, and what the program shows (window limits, single-precision limits).
 std::vector<double> delicate_values() {
+    // clang-format off
     std::vector<double> values = {
         0.0, -0.0, 1.0, -1.0, 0.1, 0.2, 0.1 + 0.2, 1.0 / 3.0, -2.0 / 3.0, 6.28, -3.2, 3.14159, 100.0, 1e-3,
         1e-4, 1e-5, 1.5e-5, 1.234e-7, 12345678.0, 1e4, 1e5, 1e6, 123456.0, 1234567.0, 1e15, 1e16, 1e21,
@@ -30,6 +31,7 @@ std::vector<double> delicate_values() {
         static_cast<double>(6.28f), static_cast<double>(0.1f), static_cast<double>(-3.2f), 2.5, 0.125,
         1.7976931348623157e308, 4.35, 0.3, 2.675, 1.005, 5e-5, 9.5, 99.5, 999999.5, 0.000123456789,
     };
+    // clang-format on
     for (int e = -1074; e <= 1023; e += 7) values.push_back(std::ldexp(1.0, e));
     for (int e = -30; e <= 30; ++e) {
         values.push_back(std::pow(10.0, e));
@@ -55,11 +57,11 @@ TEST(StdFallbacks, ScientificTextEqualsTheLibrarys) {
     std::array<char, 1024> library{};
     for (const double x : delicate_values()) {
         for (const int precision : {0, 1, 4, 15, 16, 20}) {
-            const std::string got =
-                text_of(ours, fallback::to_chars_scientific(ours.data(), ours.data() + ours.size(), x, precision));
-            const std::string expected = text_of(
-                library, std::to_chars(library.data(), library.data() + library.size(), x,
-                                       std::chars_format::scientific, precision));
+            const std::string got = text_of(
+                ours, fallback::to_chars_scientific(ours.data(), ours.data() + ours.size(), x, precision));
+            const std::string expected =
+                text_of(library, std::to_chars(library.data(), library.data() + library.size(), x,
+                                               std::chars_format::scientific, precision));
             ASSERT_EQ(got, expected) << "precision " << precision;
         }
     }
@@ -71,8 +73,10 @@ TEST(StdFallbacks, ShortestTextEqualsTheLibrarys) {
     std::vector<double> values = delicate_values();
     values.insert(values.end(), {Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN()});
     for (const double x : values) {
-        const std::string got = text_of(ours, fallback::to_chars_shortest(ours.data(), ours.data() + ours.size(), x));
-        const std::string expected = text_of(library, std::to_chars(library.data(), library.data() + library.size(), x));
+        const std::string got =
+            text_of(ours, fallback::to_chars_shortest(ours.data(), ours.data() + ours.size(), x));
+        const std::string expected =
+            text_of(library, std::to_chars(library.data(), library.data() + library.size(), x));
         ASSERT_EQ(got, expected) << expected;
     }
 }
@@ -88,13 +92,50 @@ TEST(StdFallbacks, ReadingEqualsTheLibrarys) {
         std::string_view text;
     };
     const Case cases[] = {
-        {"1"}, {"-1"}, {"0"}, {"-0"}, {"5."}, {".5"}, {".5e0"}, {"1e3"}, {"1E+3"}, {"1e-3"}, {"1e"}, {"1e+"},
-        {"2.5e-3x"}, {"12.5.3"}, {"."}, {""}, {"-"}, {"+1"}, {" 1"}, {"e5"}, {"0x1p3"}, {"1e400"}, {"-1e400"},
-        {"1e-400"}, {"1e-310"}, {"4.9e-324"}, {"2e-324"}, {"2.4703282292062327e-324"},
-        {"2.4703282292062328e-324"}, {"1.7976931348623157e308"}, {"1.7976931348623159e308"},
-        {"9007199254740993"}, {"0.1000000000000000055511151231257827"}, {"123456789012345678901234567890"},
-        {"0.000000000000000000000000000000000000000000001e46"}, {"inf"}, {"-Infinity"}, {"nan"}, {"nan(1)"},
-        {"infx"}, {"6.28e0"}, {"00012.50e-0001"}, {"1e999999999999"}, {"1e-999999999999"},
+        {"1"},
+        {"-1"},
+        {"0"},
+        {"-0"},
+        {"5."},
+        {".5"},
+        {".5e0"},
+        {"1e3"},
+        {"1E+3"},
+        {"1e-3"},
+        {"1e"},
+        {"1e+"},
+        {"2.5e-3x"},
+        {"12.5.3"},
+        {"."},
+        {""},
+        {"-"},
+        {"+1"},
+        {" 1"},
+        {"e5"},
+        {"0x1p3"},
+        {"1e400"},
+        {"-1e400"},
+        {"1e-400"},
+        {"1e-310"},
+        {"4.9e-324"},
+        {"2e-324"},
+        {"2.4703282292062327e-324"},
+        {"2.4703282292062328e-324"},
+        {"1.7976931348623157e308"},
+        {"1.7976931348623159e308"},
+        {"9007199254740993"},
+        {"0.1000000000000000055511151231257827"},
+        {"123456789012345678901234567890"},
+        {"0.000000000000000000000000000000000000000000001e46"},
+        {"inf"},
+        {"-Infinity"},
+        {"nan"},
+        {"nan(1)"},
+        {"infx"},
+        {"6.28e0"},
+        {"00012.50e-0001"},
+        {"1e999999999999"},
+        {"1e-999999999999"},
     };
     for (const Case& c : cases) {
         double ours = 42.0;

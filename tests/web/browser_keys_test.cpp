@@ -79,7 +79,8 @@ TEST(BrowserKeys, TranslatesKeyEventsToTheProgramsKeys) {
     };
     // clang-format on
     for (const Case& c : cases) {
-        const BrowserKeyEvent event{c.key, c.code, (c.mods & ctrl) != 0, (c.mods & alt) != 0, (c.mods & meta) != 0};
+        const BrowserKeyEvent event{c.key, c.code, (c.mods & ctrl) != 0, (c.mods & alt) != 0,
+                                    (c.mods & meta) != 0};
         const BrowserKey got = translate_browser_key(event);
         EXPECT_EQ(got.key, c.expected) << c.what;
         EXPECT_EQ(got.taken, !c.expected.empty()) << c.what;
@@ -90,7 +91,8 @@ TEST(BrowserKeys, ModifierKeysAreKnownByName) {
     for (const char* key : {"Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock"}) {
         EXPECT_TRUE(is_modifier_key(key)) << key;
     }
-    for (const char* key : {"a", "Enter", "Escape", " ", "F1", "Dead", ""}) EXPECT_FALSE(is_modifier_key(key)) << key;
+    for (const char* key : {"a", "Enter", "Escape", " ", "F1", "Dead", ""})
+        EXPECT_FALSE(is_modifier_key(key)) << key;
 }
 
 }  // namespace

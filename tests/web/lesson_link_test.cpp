@@ -24,10 +24,10 @@ TEST(LessonLink, DecodesTheFragmentAndReadsItAsAKeyScript) {
         {"#keys=", "", ""},
         {"#keys=aa", "aa", ""},
         {"#keys=aasin%20x%7Bdown%7D6.28%7Besc%7Dt", "aasin x{down}6.28{esc}t", ""},
-        {"#keys=aa{esc}", "aa{esc}", ""},             // braces a browser left as they were
-        {"#keys=x+1", "x+1", ""},                     // a plus is a plus, not a blank
-        {"#keys=%25%7B%7B", "%{{", ""},               // an encoded % and an escaped {
-        {"#keys=%7b%5ev%7d", "{^v}", ""},             // lower-case hexadecimal
+        {"#keys=aa{esc}", "aa{esc}", ""},  // braces a browser left as they were
+        {"#keys=x+1", "x+1", ""},          // a plus is a plus, not a blank
+        {"#keys=%25%7B%7B", "%{{", ""},    // an encoded % and an escaped {
+        {"#keys=%7b%5ev%7d", "{^v}", ""},  // lower-case hexadecimal
         {"#keys=a%7Bnope%7D", nullptr, "unknown key name {nope}"},
         {"#keys=a%7Besc", nullptr, "unterminated key name {esc"},
         {"#keys=50%", nullptr, "not URL-encoded"},
