@@ -181,7 +181,8 @@ void shift_down(std::array<std::int16_t, code_positions + 1>& codes, int from, i
 void tidy_code(std::array<std::int16_t, code_positions + 1>& codes) {
     const auto at = [&codes](int position) { return static_cast<int>(codes.at(position)); };
     const auto same_cell_push = [&at](int store_position, int position) {
-        return is_store_cell(at(store_position)) && at(position) == at(store_position) - 100;
+        const int store = at(store_position);
+        return is_store_cell(store) && at(position) == push_cell_code(cell_of(store));
     };
 
     // 1: a store directly followed by the push of the same cell is no work at all.

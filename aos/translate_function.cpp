@@ -6,6 +6,12 @@
 
 namespace velmarin {
 
+std::string translator_input(std::string_view function_text) {
+    std::string input(function_text);
+    input += ' ';
+    return input;
+}
+
 bool translate_function(std::string_view text, Notation notation, CodeTable& code, ScreenServices& screen) {
     if (notation == Notation::rpn) {
         translate_rpn(text, code);

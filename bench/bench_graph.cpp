@@ -39,7 +39,7 @@ void bench_graph(benchmark::State& state, const Function& f) {
     screen.set_mode(9);
     Program program(screen);
     program.settings = settings_for(f);
-    const std::string input = translator_input(program.settings);
+    const std::string input = translator_input(program.settings.function_text);
     for (auto _ : state) {
         translate_function(input, program.settings.notation, program.code, screen);
         curve_pass(program);

@@ -54,10 +54,11 @@ macro(velmarin_require_sdl2)
   endif()
 endmacro()
 
-# The 8x14 text font, from the console fonts of console-setup-linux.
+# The 8x14 text font, from the console fonts of console-setup-linux; another PSF font of 8x14
+# cells may be given in the cache variable.
 macro(velmarin_require_font var)
-  set(${var} /usr/share/consolefonts/Lat15-Terminus14.psf.gz)
+  set(${var} /usr/share/consolefonts/Lat15-Terminus14.psf.gz CACHE FILEPATH "The 8x14 PSF console font of the text cells")
   if(NOT EXISTS ${${var}})
-    velmarin_missing("The console font Lat15-Terminus14.psf.gz" "console-setup-linux")
+    velmarin_missing("The console font ${${var}}" "console-setup-linux")
   endif()
 endmacro()

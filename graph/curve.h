@@ -12,7 +12,8 @@ namespace velmarin {
 void plot_curve(Program& program);
 
 // Evaluates f at columns 0, n, 2n, ... up to 640, fills their sample rows and draws the curve.
-// n is pixel_step, which the main flow keeps within 0 < n <= 320.
+// n is pixel_step, which the main flow keeps within 0 < n <= 320; below 1 the curve is drawn at
+// every nth column and the table filled from the whole columns, each at its own x.
 void curve_pass(Program& program);
 
 // "f(x) = " and the translator input on row 23, in the curve's colour.

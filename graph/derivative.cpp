@@ -114,7 +114,7 @@ void flash_tangent(ScreenServices& screen, const GraphWindow& window, double i, 
 void derivative_pass(Program& program, int order, bool tangents) {
     const DerivativeOrder& o = orders[order];
     const GraphWindow window = graph_window(program.settings);
-    const double n = program.settings.pixel_step;
+    const double n = table_step(program.settings.pixel_step);
     const double threshold = draw_threshold(order, n);
     const bool with_tangents = tangents && order == 1;
     SampleTable& samples = program.samples;
@@ -129,9 +129,9 @@ void derivative_pass(Program& program, int order, bool tangents) {
         const SampleRow& prev = samples.rows[rp];
         SampleRow& row = samples.rows[ri];
 
-        // A column whose x equals the previous column's forms no quotient and is passed over,
-        // prev_column and prev_row kept. With a step below 1 the columns that share a table row
-        // share its x, so only the first of them forms a quotient or shows a tangent.
+        // A column whose x equals the previous column's (a window too narrow for neighbouring
+        // columns to differ in x) forms no quotient and is passed over, prev_column and
+        // prev_row kept.
         const double dx = row.x - prev.x;
         if (dx == 0) continue;
         const double q = (row.*o.source - prev.*o.source) / dx;

@@ -4,15 +4,11 @@
 namespace velmarin {
 
 std::string wait_for_graph_key(ScreenServices& screen) {
-    for (;;) {
-        std::string key = screen.read_key();
-        if (!key.empty()) return key;
-    }
+    return wait_for_key(screen);
 }
 
 void leave_graph(ScreenServices& screen) {
-    screen.set_mode(2);
-    screen.set_mode(0);
+    reset_text_display(screen);
 }
 
 }  // namespace velmarin

@@ -54,10 +54,6 @@ void limit_label(ScreenServices& screen, LabelPlace at, double value) {
 
 }  // namespace
 
-std::string translator_input(const Settings& settings) {
-    return settings.function_text + ' ';
-}
-
 void set_up_graph_screen(ScreenServices& screen) {
     screen.set_mode(9);
     screen.reset_palette();
@@ -118,7 +114,7 @@ GraphEnd open_graph_screen(Program& program) {
     // translator runs, and an aos text it rejects leaves its own message below it.
     screen.print_text(wait_message);
     screen.new_line();
-    if (!translate_function(translator_input(program.settings), program.settings.notation, program.code,
+    if (!translate_function(translator_input(program.settings.function_text), program.settings.notation, program.code,
                             screen)) {
         return GraphEnd::function_error;
     }

@@ -1,8 +1,6 @@
 // The graph: the screen set-up, the curve, then the derivatives or the integral, key by key.
 #pragma once
 
-#include <string>
-
 #include "graph/graph_window.h"
 #include "graph/program.h"
 #include "platform/screen_services.h"
@@ -21,8 +19,5 @@ GraphEnd open_graph_screen(Program& program);
 void set_up_graph_screen(ScreenServices& screen);  // mode 9, graph palette, text in the frame colour
 void draw_window_frame(ScreenServices& screen);    // edges, midlines and their ticks; any window
 void label_window(ScreenServices& screen, const GraphWindow& window);  // "X", "Y" and the four limits
-
-// What the translators read and the legend shows: the function text with one blank appended.
-std::string translator_input(const Settings& settings);
 
 }  // namespace velmarin

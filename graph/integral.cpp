@@ -37,19 +37,21 @@ double column_at(float start, int k, float s) {
 }
 
 // Adds the strip of column i, the width from the previous column times f at column i, to sum,
-// rounded to single precision as it is stored. False, adding nothing, when a column has no row.
+// rounded to single precision as it is stored. False, adding nothing, when a column has no row
+// or f is undefined there: the fallback value below the graph is no height of f.
 bool add_strip(const SampleTable& samples, double i, double prev_column, float& sum) {
     const int row = sample_row_of(i);
     const int prev = sample_row_of(prev_column);
     if (row < 0 || prev < 0) return false;
     const SampleRow& here = samples.rows[static_cast<std::size_t>(row)];
+    if (here.f_undefined) return false;
     const SampleRow& before = samples.rows[static_cast<std::size_t>(prev)];
     sum = to_single(sum + (here.x - before.x) * here.f_value);
     return true;
 }
 
 // Carries the running integral on from start in direction s until it passes bound, and stops
-// at the first column where it leaves the graph area or has no table row.
+// at the first column where it leaves the graph area, has no table row or f is undefined.
 void extend_running_integral(Program& program, const GraphWindow& window, float c_a, float start, float s,
                              float bound, float& sum, double& prev_sum_row) {
     PlotState& plot = program.plot;
@@ -87,18 +89,27 @@ void integrate(Program& program) {
     const bool limits_on_table = sample_row_of(c_a) >= 0 && sample_row_of(c_b) >= 0;
 
     // From a to b: shade each column, add its strip, and draw the running integral, clipped.
+    // Where f is undefined the column is neither shaded nor added, the integral from a to b is
+    // undefined, and so the running integral ends there.
+    bool undefined = false;
     for (int k = 0; limits_on_table && k < max_column_visits; ++k) {
         const double i = column_at(c_a, k, s);
         if (!not_passed(i, c_b, s)) break;
         const int row = sample_row_of(i);
         if (row < 0) break;
-        const double fy = value_to_row(window, program.samples.rows[static_cast<std::size_t>(row)].f_value);
+        const SampleRow& sample = program.samples.rows[static_cast<std::size_t>(row)];
+        const double fy = value_to_row(window, sample.f_value);
         plot.last_row = fy;
-        screen.draw_line(i, fy, i, axis, shading_color);
-        if (i != c_a && !add_strip(program.samples, i, plot.prev_column, sum)) break;
-        screen.set_pixel(i, fy, curve_color);
+        undefined = undefined || sample.f_undefined;
+        if (!sample.f_undefined) {
+            screen.draw_line(i, fy, i, axis, shading_color);
+            if (!undefined && i != c_a && !add_strip(program.samples, i, plot.prev_column, sum)) break;
+            screen.set_pixel(i, fy, curve_color);
+        }
         const double sum_row = value_to_row(window, sum);
-        if (i != c_a) screen.draw_line(i, sum_row, plot.prev_column, prev_sum_row, running_integral_color);
+        if (!undefined && i != c_a) {
+            screen.draw_line(i, sum_row, plot.prev_column, prev_sum_row, running_integral_color);
+        }
         plot.prev_column = i;
         plot.prev_row = fy;
         prev_sum_row = sum_row;
@@ -110,13 +121,17 @@ void integrate(Program& program) {
     screen.print_formatted("-#.####^^^^", settings.limit_a);
     screen.print_text(" to ");
     screen.print_formatted("-#.####^^^^", settings.limit_b);
-    screen.print_text(" is ");
-    screen.print_formatted("-#.##^^^^", sum);
+    if (undefined) {
+        screen.print_text(" is undefined");
+    } else {
+        screen.print_text(" is ");
+        screen.print_formatted("-#.##^^^^", sum);
+    }
 
     if (limits_on_table) {
         // Beyond b to the screen edge, then from a to the opposite edge, afresh from 0.
         const float far_edge = s > 0 ? last_screen_column : 0.0f;
-        extend_running_integral(program, window, c_a, c_b, s, far_edge, sum, prev_sum_row);
+        if (!undefined) extend_running_integral(program, window, c_a, c_b, s, far_edge, sum, prev_sum_row);
         sum = 0.0f;
         extend_running_integral(program, window, c_a, c_a, -s, last_screen_column - far_edge, sum,
                                 prev_sum_row);

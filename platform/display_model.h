@@ -58,7 +58,6 @@ public:
     // Reading back, for the screens, the runner and the tests. Rows and columns count from 1.
     int mode() const { return mode_; }
     int text_color() const { return fg_; }  // the foreground (mode 9: the text attribute)
-    int background_color() const { return bg_; }
     int width_px() const;
     int height_px() const;
     const TextCell& cell(int row, int col) const;

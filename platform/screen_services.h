@@ -55,6 +55,13 @@ struct ScreenGone {
     Reason reason = Reason::window_closed;
 };
 
+// Polls read_key until it returns a key, and returns it: the program never waits any other way.
+std::string wait_for_key(ScreenServices& screen);
+
+// Resets the display to a clean text screen, by way of mode 2, before the opening screens and
+// the settings form. A window takes the switch as the moment the program leaves a graph.
+void reset_text_display(ScreenServices& screen);
+
 // Key strings of the keys the program knows by name.
 namespace keys {
 inline constexpr char enter = 13;

@@ -1,13 +1,9 @@
 // The twelve entries of the settings form, in the order the cursor keys visit them, with their
-// places on the screen, and the state the form shares with its line editor.
+// places on the screen and the widths of their edited texts.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <string>
-
-#include "platform/screen_services.h"
-#include "settings/settings.h"
 
 namespace velmarin {
 
@@ -63,28 +59,6 @@ inline constexpr bool is_editable(EntryKind kind) {
 // Widths of the edited texts; the function's is function_text_width.
 inline constexpr int number_field_width = 10;
 inline constexpr int step_field_width = 5;
-
-struct TextColors {
-    int fg;
-    int bg;
-};
-inline constexpr TextColors normal_colors{11, 4};     // light cyan on red: the whole form
-inline constexpr TextColors highlight_colors{14, 1};  // yellow on blue: the current entry
-inline constexpr TextColors cursor_colors{14, 2};     // yellow on green: the editor's cursor cell
-
-// Where the form shows the typing mode.
-inline constexpr int typing_mode_row = 6;
-inline constexpr int typing_mode_column = 65;
-
-// What the form and its editor share while the form is open.
-struct FormState {
-    ScreenServices& screen;
-    Settings& settings;
-    FormEntryId current = FormEntryId::function;
-    std::string working_text;  // the current entry's text as shown and edited
-    int row = 1;
-    int column = 1;
-    int cursor_pos = 1;  // the editor's cursor, counted from 1; 1 whenever the editor is idle
-};
+inline constexpr int wide_step_field_width = 10;  // the n entry once a character is typed in its editor
 
 }  // namespace velmarin

@@ -1,20 +1,9 @@
-// The keys of the settings form and its line editor: waiting for one, and telling them apart.
+// Telling apart the keys of the settings form and its line editor.
 #pragma once
 
-#include <string>
 #include <string_view>
 
-#include "platform/screen_services.h"
-
 namespace velmarin {
-
-// Polls read_key until it returns a key.
-inline std::string next_form_key(ScreenServices& screen) {
-    for (;;) {
-        std::string key = screen.read_key();
-        if (!key.empty()) return key;
-    }
-}
 
 // An ordinary key with this code.
 inline bool is_code(std::string_view key, char code) {

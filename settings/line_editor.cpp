@@ -5,22 +5,29 @@
 
 #include "platform/number_text.h"
 #include "settings/form_keys.h"
-#include "settings/settings_form.h"
+#include "settings/form_state.h"
 
 namespace velmarin {
 namespace {
 
-void set_colors(ScreenServices& screen, TextColors colors) {
-    screen.set_text_color(colors.fg, colors.bg);
-}
-
 enum class EditOutcome { go_on, end };
 
-// Applies one key to working_text and cursor_pos. The text keeps its width throughout; p is the
-// cursor position counted from 1, always inside the field when a key arrives.
-EditOutcome apply_edit_key(FormState& form, std::string_view key) {
+// The field the editor works in. The n entry starts 5 wide and widens to 10 with the first
+// character typed in the editor, so that a step such as 0.0625 can be typed whole: from then on
+// its text grows with every insert, up to 10 characters, and positions past the end of the text
+// take a typed character at the end.
+struct Field {
+    int width = 0;
+    bool widens = false;
+};
+
+// Applies one key to working_text and cursor_pos. The text keeps its length, except where a
+// widened n entry grows; p is the cursor position counted from 1, inside the field when a key
+// arrives, and on a widened entry possibly past the end of the text.
+EditOutcome apply_edit_key(FormState& form, Field& field, std::string_view key, bool typed_in_editor) {
     std::string& text = form.working_text;
     const auto p = static_cast<std::size_t>(form.cursor_pos);
+    const bool on_text = p <= text.size();
     if (is_code(key, keys::ctrl_v) || is_scan(key, keys::scan_ins)) {
         flip_typing_mode(form);
     } else if (is_scan(key, keys::scan_left)) {
@@ -30,14 +37,20 @@ EditOutcome apply_edit_key(FormState& form, std::string_view key) {
     } else if (is_code(key, keys::esc) || is_scan(key, keys::scan_up) || is_scan(key, keys::scan_down)) {
         return EditOutcome::end;
     } else if (is_accepted_character(key)) {
-        if (form.settings.typing_mode == TypingMode::insert) {
+        if (field.widens && typed_in_editor) field.width = wide_step_field_width;
+        const bool grows = static_cast<int>(text.size()) < field.width;
+        if (!on_text) {
+            text.push_back(key[0]);
+        } else if (form.settings.typing_mode == TypingMode::insert) {
             // The character at the end of the field is pushed out; at the end it is replaced.
             text.insert(p - 1, 1, key[0]);
-            text.pop_back();
+            if (!grows) text.pop_back();
         } else {
             text[p - 1] = key[0];
         }
         ++form.cursor_pos;
+    } else if (!on_text) {
+        // The deleting keys find nothing past the end of a widened text.
     } else if (is_code(key, keys::ctrl_g) || is_scan(key, keys::scan_del)) {
         text.erase(p - 1, 1);
         text.push_back(' ');
@@ -59,13 +72,17 @@ void draw_field(FormState& form, int field_width) {
     if (form.cursor_pos < 1) form.cursor_pos = field_width;
     if (form.cursor_pos > field_width) form.cursor_pos = 1;
     const auto p = static_cast<std::size_t>(form.cursor_pos);
-    const std::string& text = form.working_text;
+    const std::string_view text = form.working_text;
     set_colors(screen, highlight_colors);
-    screen.print_text(std::string_view(text).substr(0, p - 1));
-    set_colors(screen, cursor_colors);
-    screen.print_text(std::string_view(text).substr(p - 1, 1));
-    set_colors(screen, highlight_colors);
-    screen.print_text(std::string_view(text).substr(p));
+    if (p > text.size()) {
+        screen.print_text(text);  // past the end of a widened text no cursor cell shows
+    } else {
+        screen.print_text(text.substr(0, p - 1));
+        set_colors(screen, cursor_colors);
+        screen.print_text(text.substr(p - 1, 1));
+        set_colors(screen, highlight_colors);
+        screen.print_text(text.substr(p));
+    }
     set_colors(screen, normal_colors);
 }
 
@@ -109,13 +126,14 @@ void store_field(FormState& form) {
 }
 
 std::string edit_field(FormState& form, std::string_view first_key) {
-    // The n entry keeps its width of 5 like every other entry keeps its own.
-    const int field_width = static_cast<int>(form.working_text.size());
-    if (!first_key.empty()) apply_edit_key(form, first_key);
+    Field field{static_cast<int>(form.working_text.size()),
+                form_entry(form.current).kind == EntryKind::step};
+    // The key typed on the form is applied at the entry's own width.
+    if (!first_key.empty()) apply_edit_key(form, field, first_key, false);
     for (;;) {
-        draw_field(form, field_width);
-        std::string key = next_form_key(form.screen);
-        if (apply_edit_key(form, key) == EditOutcome::end) {
+        draw_field(form, field.width);
+        std::string key = wait_for_key(form.screen);
+        if (apply_edit_key(form, field, key, true) == EditOutcome::end) {
             show_entry_normal(form);
             store_field(form);
             form.cursor_pos = 1;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/form_entries.h"
+#include "settings/form_state.h"
 
 namespace velmarin {
 

@@ -3,15 +3,31 @@
 // leave the call stack as deep as it was.
 #include "settings/main_flow.h"
 
+#include <cmath>
+
 #include "graph/graph_screen.h"
+#include "graph/graph_window.h"
 #include "settings/settings_form.h"
 
 namespace velmarin {
+namespace {
+
+// a and b are kept in single precision, so a limit typed equal to a window limit comes back
+// rounded, a little inside or outside it: it still counts as that window limit. Any other
+// value is taken as it is stored.
+bool within_window(float limit, double min_x, double max_x) {
+    const auto is_rounded = [limit](double edge) {
+        const float rounded = to_single(edge);
+        return std::isfinite(rounded) && limit == rounded;
+    };
+    return (limit >= min_x || is_rounded(min_x)) && (limit <= max_x || is_rounded(max_x));
+}
+
+}  // namespace
 
 void open_settings_form(Program& program, FormEntryId entry) {
     ScreenServices& screen = program.screen;
-    screen.set_mode(2);
-    screen.set_mode(0);
+    reset_text_display(screen);
     screen.set_text_color(normal_colors.fg, normal_colors.bg);
     draw_settings_form(screen, program.settings, entry);
 }
@@ -36,8 +52,8 @@ FormExit leave_settings_form(Program& program) {
     // display and the colours as they are.
     if (s.max_x <= s.min_x) return {Next::reopen_form, FormEntryId::min_x};
     if (s.max_y <= s.min_y) return {Next::reopen_form, FormEntryId::min_y};
-    if (s.limit_a < s.min_x || s.limit_a > s.max_x) return {Next::reopen_form, FormEntryId::limit_a};
-    if (s.limit_b < s.min_x || s.limit_b > s.max_x) return {Next::reopen_form, FormEntryId::limit_b};
+    if (!within_window(s.limit_a, s.min_x, s.max_x)) return {Next::reopen_form, FormEntryId::limit_a};
+    if (!within_window(s.limit_b, s.min_x, s.max_x)) return {Next::reopen_form, FormEntryId::limit_b};
     if (s.calculus_mode == CalculusMode::integral) s.pixel_step = 1;
     if (s.pixel_step < smallest_pixel_step || s.pixel_step > largest_pixel_step) {
         return {Next::reopen_form, FormEntryId::pixel_step};

@@ -5,12 +5,14 @@
 #include <array>
 #include <string_view>
 
+#include "platform/pc_colors.h"
+
 namespace velmarin {
 namespace {
 
-constexpr int light_cyan = 11;
-constexpr int blue = 1;
-constexpr int yellow = 14;
+using pc_color::blue;
+using pc_color::light_cyan;
+using pc_color::yellow;
 
 // One line of an opening screen: printed from column 1 of its row and ended by a new line.
 struct ScreenLine {
@@ -62,14 +64,11 @@ constexpr std::array<ScreenLine, 1> help_prompt{{{22, "Hit any key to continue..
 }  // namespace
 
 void wait_for_any_key(ScreenServices& screen) {
-    while (screen.read_key().empty()) {
-    }
+    wait_for_key(screen);
 }
 
 void show_opening_screens(ScreenServices& screen) {
-    // Mode 2 and back resets the display to a clean text screen.
-    screen.set_mode(2);
-    screen.set_mode(0);
+    reset_text_display(screen);
     screen.set_text_color(light_cyan, blue);
     screen.clear_screen();
     print_lines(screen, std::array{welcome});

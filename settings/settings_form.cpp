@@ -13,24 +13,6 @@
 namespace velmarin {
 namespace {
 
-// How the form uses its keys, on its right.
-constexpr int key_help_column = 55;
-constexpr int key_help_first_row = 10;
-constexpr std::array<std::string_view, 12> key_help{
-    "Use up and down cursor",     "keys to move between en-",  "tries.  Typing then pro-",
-    "duces new entry.  Use",      "left and right keys to",    "edit characters.  Then",
-    "typing overwrites or",       "inserts (^V toggles).",     "^G deletes character.",
-    "^T deletes to end of line.", "<RETURN> toggles choices.", "<ESC> when done.",
-};
-
-// What the graph's keys do, on the left.
-constexpr int graph_help_first_row = 14;
-constexpr std::array<std::string_view, 5> graph_help{
-    "When you are in the DERIVATIVE mode...", "After plotting function or derivative,",
-    "hit q to return to this menu; hit t to", "see tangent lines for 1st derivative; hit",
-    "any other key to plot derivative(s).",
-};
-
 constexpr std::string_view yes_text = "yes";
 constexpr std::string_view no_text = "no ";  // as wide as "yes", so either covers the other
 constexpr std::string_view aos_text = "aos";
@@ -48,15 +30,6 @@ std::string_view mode_text(CalculusMode m) {
     return m == CalculusMode::derivative ? derivative_text : integral_text;
 }
 
-void print_at(ScreenServices& screen, int row, int column, std::string_view text) {
-    screen.move_cursor(row, column);
-    screen.print_text(text);
-}
-
-void set_colors(ScreenServices& screen, TextColors colors) {
-    screen.set_text_color(colors.fg, colors.bg);
-}
-
 // A text made exactly `width` characters long, cut or padded with blanks.
 std::string fitted(std::string text, int width) {
     text.resize(static_cast<std::size_t>(width), ' ');
@@ -68,44 +41,125 @@ std::string limit_text(float limit) {
     return number_text(limit).substr(0, number_field_width);
 }
 
-// Every text of the form, in the order in which a later text overwrites an earlier one.
-void draw_form_texts(ScreenServices& screen, const Settings& s) {
-    print_at(screen, 1, 1, "               Coordinate system is 2-dimensional rectangular");
-    print_at(screen, 3, 1, "Curve");
-    print_at(screen, 4, 1, " function: y = f(x) = ");
-    screen.print_text(s.function_text);
-    print_at(screen, 5, 1, "Integration");
-    print_at(screen, 6, 1, "    limits: a = ");
-    screen.print_text(limit_text(s.limit_a));
-    print_at(screen, 8, 1, "Limits: min x = ");
-    screen.print_number(s.min_x);
-    print_at(screen, 9, 1, "        min y = ");
-    screen.print_number(s.min_y);
-    print_at(screen, 10, 1, "There are 640 pixels across");
-    print_at(screen, 11, 1, " the screen in EGA mode.");
-    print_at(screen, 12, 1, "Plot every nth pixel for n = ");
-    screen.print_number(s.pixel_step);
-    print_at(screen, 23, 1, "Return to opening menu?  ");
-    screen.print_text(yes_no_text(s.return_to_opening_menu));
-    print_at(screen, 23, 45, "quit?  ");
-    screen.print_text(yes_no_text(s.quit_requested));
-    print_at(screen, 5, 65, notation_text(s.notation));
-    screen.print_text(" logic");
-    print_at(screen, typing_mode_row, typing_mode_column,
-             s.typing_mode == TypingMode::insert ? "insert" : "overwrite");
-    screen.print_text(" mode   ");
-    print_at(screen, 7, 65, mode_text(s.calculus_mode));
-    for (std::size_t i = 0; i < key_help.size(); ++i) {
-        print_at(screen, key_help_first_row + static_cast<int>(i), key_help_column, key_help[i]);
+// The setting a text of the form shows after its label, as the form first shows it.
+enum class Shown {
+    nothing,
+    function_text,
+    limit_a,
+    limit_b,
+    min_x,
+    max_x,
+    min_y,
+    max_y,
+    pixel_step,
+    return_to_opening_menu,
+    quit,
+    notation,
+    typing_mode,
+    calculus_mode,
+};
+
+// One text of the form: a label at its place, the setting it shows, and a text after that.
+struct FormText {
+    int row;
+    int column;
+    std::string_view label;
+    Shown shown = Shown::nothing;
+    std::string_view after = {};
+};
+
+// Every text of the form, in the order in which a later text overwrites an earlier one: the
+// entries' labels, the key help on the right and what the graph's keys do on the left.
+constexpr std::array<FormText, 35> form_texts{{
+    {1, 1, "               Coordinate system is 2-dimensional rectangular"},
+    {3, 1, "Curve"},
+    {4, 1, " function: y = f(x) = ", Shown::function_text},
+    {5, 1, "Integration"},
+    {6, 1, "    limits: a = ", Shown::limit_a},
+    {8, 1, "Limits: min x = ", Shown::min_x},
+    {9, 1, "        min y = ", Shown::min_y},
+    {10, 1, "There are 640 pixels across"},
+    {11, 1, " the screen in EGA mode."},
+    {12, 1, "Plot every nth pixel for n = ", Shown::pixel_step},
+    {23, 1, "Return to opening menu?  ", Shown::return_to_opening_menu},
+    {23, 45, "quit?  ", Shown::quit},
+    {5, 65, "", Shown::notation, " logic"},
+    {typing_mode_row, typing_mode_column, "", Shown::typing_mode, " mode   "},
+    {7, 65, "", Shown::calculus_mode},
+    {10, 55, "Use up and down cursor"},
+    {11, 55, "keys to move between en-"},
+    {12, 55, "tries.  Typing then pro-"},
+    {13, 55, "duces new entry.  Use"},
+    {14, 55, "left and right keys to"},
+    {15, 55, "edit characters.  Then"},
+    {16, 55, "typing overwrites or"},
+    {17, 55, "inserts (^V toggles)."},
+    {18, 55, "^G deletes character."},
+    {19, 55, "^T deletes to end of line."},
+    {20, 55, "<RETURN> toggles choices."},
+    {21, 55, "<ESC> when done."},
+    {6, 34, "b = ", Shown::limit_b},
+    {8, 30, "max x = ", Shown::max_x},
+    {9, 30, "max y = ", Shown::max_y},
+    {14, 1, "When you are in the DERIVATIVE mode..."},
+    {15, 1, "After plotting function or derivative,"},
+    {16, 1, "hit q to return to this menu; hit t to"},
+    {17, 1, "see tangent lines for 1st derivative; hit"},
+    {18, 1, "any other key to plot derivative(s)."},
+}};
+
+void show_setting(ScreenServices& screen, const Settings& s, Shown shown) {
+    switch (shown) {
+        case Shown::nothing:
+            break;
+        case Shown::function_text:
+            screen.print_text(s.function_text);
+            break;
+        case Shown::limit_a:
+            screen.print_text(limit_text(s.limit_a));
+            break;
+        case Shown::limit_b:
+            screen.print_text(limit_text(s.limit_b));
+            break;
+        case Shown::min_x:
+            screen.print_number(s.min_x);
+            break;
+        case Shown::max_x:
+            screen.print_number(s.max_x);
+            break;
+        case Shown::min_y:
+            screen.print_number(s.min_y);
+            break;
+        case Shown::max_y:
+            screen.print_number(s.max_y);
+            break;
+        case Shown::pixel_step:
+            screen.print_number(s.pixel_step);
+            break;
+        case Shown::return_to_opening_menu:
+            screen.print_text(yes_no_text(s.return_to_opening_menu));
+            break;
+        case Shown::quit:
+            screen.print_text(yes_no_text(s.quit_requested));
+            break;
+        case Shown::notation:
+            screen.print_text(notation_text(s.notation));
+            break;
+        case Shown::typing_mode:
+            screen.print_text(s.typing_mode == TypingMode::insert ? "insert" : "overwrite");
+            break;
+        case Shown::calculus_mode:
+            screen.print_text(mode_text(s.calculus_mode));
+            break;
     }
-    print_at(screen, 6, 34, "b = ");
-    screen.print_text(limit_text(s.limit_b));
-    print_at(screen, 8, 30, "max x = ");
-    screen.print_number(s.max_x);
-    print_at(screen, 9, 30, "max y = ");
-    screen.print_number(s.max_y);
-    for (std::size_t i = 0; i < graph_help.size(); ++i) {
-        print_at(screen, graph_help_first_row + static_cast<int>(i), 1, graph_help[i]);
+}
+
+void draw_form_texts(ScreenServices& screen, const Settings& s) {
+    for (const FormText& text : form_texts) {
+        screen.move_cursor(text.row, text.column);
+        if (!text.label.empty()) screen.print_text(text.label);
+        show_setting(screen, s, text.shown);
+        if (!text.after.empty()) screen.print_text(text.after);
     }
 }
 
@@ -213,12 +267,6 @@ void prepare_entry(FormState& form) {
     }
 }
 
-void show_entry_normal(FormState& form) {
-    form.screen.move_cursor(form.row, form.column);
-    set_colors(form.screen, normal_colors);
-    form.screen.print_text(form.working_text);
-}
-
 void show_entry_highlighted(FormState& form) {
     ScreenServices& screen = form.screen;
     if (form_entry(form.current).kind == EntryKind::number) {
@@ -262,20 +310,13 @@ void toggle_entry(FormState& form) {
     show_entry_highlighted(form);  // a toggle is no number entry: no clearing first
 }
 
-void flip_typing_mode(FormState& form) {
-    TypingMode& mode = form.settings.typing_mode;
-    mode = mode == TypingMode::insert ? TypingMode::overwrite : TypingMode::insert;
-    print_at(form.screen, typing_mode_row, typing_mode_column,
-             mode == TypingMode::overwrite ? "overwrite mode" : "insert mode   ");
-}
-
 void draw_settings_form(ScreenServices& screen, Settings& settings, FormEntryId entry) {
     screen.clear_screen();
     draw_form_texts(screen, settings);
     FormState form{screen, settings, entry, {}, 1, 1, 1};  // the cursor starts at position 1
     prepare_entry(form);
     show_entry_highlighted(form);
-    while (dispatch_form_key(form, next_form_key(screen)) == FormKeyOutcome::stay) {
+    while (dispatch_form_key(form, wait_for_key(screen)) == FormKeyOutcome::stay) {
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/screen_services.h"
-#include "settings/form_entries.h"
+#include "settings/form_state.h"
 #include "settings/settings.h"
 
 namespace velmarin {
@@ -20,11 +20,8 @@ std::string number_field_text(double x);
 
 // Builds working_text, row and column of the current entry from the settings.
 void prepare_entry(FormState& form);
-void show_entry_normal(FormState& form);
 void show_entry_highlighted(FormState& form);
 // Enter on the current entry: flips a toggle and stores it; nothing on an editable entry.
 void toggle_entry(FormState& form);
-// ^V or Ins, on the form or in the editor: flips the typing mode and shows it.
-void flip_typing_mode(FormState& form);
 
 }  // namespace velmarin

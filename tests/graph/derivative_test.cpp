@@ -291,8 +291,9 @@ TEST(Tangents, FlashOnEveryThirdColumnInsideTheArea) {
         {"0.5", "t", 1, 200, 21, 618},
         {"x", "t", 1, 186, 42, 597},  // rows 320 - i/2 inside (20, 300): 40 < i < 600
         {"0.5", "T", 1, 0, 0, 0},
-        {"0.5", "t", 0.5, 200, 21, 617.5},
-        {"0.5", "t", 0.01, 200, 20.5, 617.5},  // i adds up 0.01s: a hair above 20.5 and 617.5
+        // A finer step shows the tangents of the whole columns, as a step of 1 does.
+        {"0.5", "t", 0.5, 200, 21, 618},
+        {"0.5", "t", 0.01, 200, 21, 618},
     };
     for (const Case& c : cases) {
         GraphRun run({"q"}, c.function, Notation::rpn, {}, c.n);

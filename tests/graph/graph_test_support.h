@@ -31,7 +31,7 @@ struct GraphRun {
 
     // Translates the function as open_graph_screen does, for tests that run a pass alone.
     bool translate() {
-        return translate_function(translator_input(program.settings), program.settings.notation, program.code,
+        return translate_function(translator_input(program.settings.function_text), program.settings.notation, program.code,
                                   screen);
     }
 

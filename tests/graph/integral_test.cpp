@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "graph/curve.h"
 #include "graph/graph_window.h"
 #include "graph_test_support.h"
 
@@ -261,6 +262,45 @@ TEST(Integral, EveryKeyLeavesTheGraph) {
     }
     IntegralGraph waiting({}, 0.0f, 1.0f, identity);
     EXPECT_THROW(waiting.run({}), ScreenGone);
+}
+
+// Where f is undefined between a and b the integral is reported undefined, whatever min y is,
+// and nothing is shaded or summed from the fallback value below the graph.
+TEST(Integral, UndefinedColumnsMakeTheIntegralUndefined) {
+    struct Case {
+        std::string function;
+        Window w;
+        float a, b;
+        std::string report;  // empty: a number, as for any defined function
+    } const cases[] = {
+        {"sqrt x", {-1, 1, -1, 1}, -1.0f, 1.0f, "Integral from -0.1000E+01 to  1.0000E+00 is undefined"},
+        {"sqrt x", {-1, 1, -10, 1}, -1.0f, 1.0f, "Integral from -0.1000E+01 to  1.0000E+00 is undefined"},
+        {"sqrt x", {-1, 1, -1, 1}, 1.0f, -0.5f, "Integral from  1.0000E+00 to -0.5000E+00 is undefined"},
+        {"1/x", {-1, 1, -1.3, 1}, -1.0f, 1.0f, "Integral from -0.1000E+01 to  1.0000E+00 is undefined"},
+        {"sqrt x", {-1, 1, -1, 1}, 0.0f, 1.0f, ""},
+        {"sqrt x", {0, 1, 0, 1}, 0.0f, 1.0f, ""},
+    };
+    for (const Case& c : cases) {
+        testing::GraphRun run({"q"}, c.function, Notation::aos, c.w);
+        run.program.settings.limit_a = c.a;
+        run.program.settings.limit_b = c.b;
+        ASSERT_TRUE(run.translate());
+        curve_pass(run.program);
+        run.screen.forget();
+        integrate(run.program);
+        const std::string report = run.screen.at_key().text_row(24);
+        if (c.report.empty()) {
+            EXPECT_EQ(report.find("undefined"), std::string::npos) << report;
+        } else {
+            EXPECT_EQ(report, c.report + std::string(80 - c.report.size(), ' ')) << c.function;
+            EXPECT_EQ(run.screen.at_key().cell(24, 1).fg, running);
+        }
+        // No shading line starts from the fallback value.
+        const double fallback_row = value_to_row(graph_window(run.program.settings), c.w.min_y - 1);
+        for (const Call& line : run.screen.in_color("draw_line", shading)) {
+            EXPECT_NE(line.args[1], fallback_row) << c.function;
+        }
+    }
 }
 
 // The number texts come last: the rest of the integral does not depend on them.

@@ -1,13 +1,14 @@
-// Extreme inputs through the built velmarin-replay, typed on the form as a student would: each
-// graph opens, draws what it can, runs all its passes and comes back to the form.
+// Extreme inputs typed on the form as a student would, the whole program run in process: each
+// graph opens, draws what it can, runs all its passes and comes back to the form, and no key
+// leads to a hang.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "support/replay_support.h"
+#include "graph/graph_colors.h"
+#include "settings/settings_test_support.h"
+#include "support/drawn_pixels.h"
+#include "support/in_process_run.h"
 
 namespace velmarin {
 namespace {
@@ -44,41 +45,16 @@ std::string graph_keys(const FormValues& v) {
     return form_keys(v) + (v.integral ? "kk" : "t2345");
 }
 
-struct Replayed {
-    std::string end;
-    std::vector<std::string> rows;
-    std::vector<std::string> trace;
-};
+constexpr int graph_mode = 9;
 
-// timeout turns a hang into a failure instead of a stuck suite. The files are named for the
-// process too, since suites of other builds may run at the same time.
-Replayed replay(const std::string& keys, const std::string& name) {
-    const std::string base =
-        ::testing::TempDir() + "velmarin_extreme_" + std::to_string(getpid()) + "_" + name;
-    EXPECT_EQ(testing::run_replay({"--keys", keys, "--text", base + ".txt", "--trace", base + ".trace"},
-                                  {.out = base + ".out", .prefix = "timeout 120"}),
-              0)
-        << name;
-    Replayed run{testing::read_file(base + ".out"), testing::read_lines(base + ".txt"),
-                 testing::read_lines(base + ".trace")};
-    for (const char* suffix : {".out", ".txt", ".trace"}) std::remove((base + suffix).c_str());
-    return run;
+// The legend follows the curve on row 23; the last pass's label or report is on row 24.
+bool shows_legend(const DisplayModel& graph) {
+    return graph.text_row(23).starts_with("f(x) = ");
 }
 
-bool has_line(const Replayed& run, const std::string& line) {
-    for (const std::string& l : run.trace) {
-        if (l == line) return true;
-    }
-    return false;
-}
-
-// Curve points: set_pixel calls in the curve's attribute 11.
-std::size_t curve_points(const Replayed& run) {
-    std::size_t n = 0;
-    for (const std::string& l : run.trace) {
-        if (l.starts_with("set_pixel ") && l.ends_with(" 11")) ++n;
-    }
-    return n;
+bool shows_last_pass(const DisplayModel& graph, bool integral) {
+    return integral ? graph.text_row(24).starts_with("Integral from ")
+                    : graph.text_row(24).substr(59, 14) == "4th derivative";
 }
 
 TEST(ExtremeInputs, EveryGraphOpensDrawsWhatItCanAndReturnsToTheForm) {
@@ -137,16 +113,18 @@ TEST(ExtremeInputs, EveryGraphOpensDrawsWhatItCanAndReturnsToTheForm) {
         {"nested_parentheses_rpn", {.function = nested, .rpn = true}, false},
     };
     for (const Case& c : cases) {
-        const Replayed run = replay(graph_keys(c.form), c.name);
-        EXPECT_EQ(run.end, "end: waiting\n") << c.name;
-        EXPECT_TRUE(has_line(run, "set_mode 9")) << c.name << ": the graph did not open";
-        EXPECT_TRUE(has_line(run, "print_text \"f(x) = \"")) << c.name << ": no legend after the curve";
-        const std::string last_pass =
-            c.form.integral ? "print_text \"Integral from \"" : "print_text \"4th derivative\"";
-        EXPECT_TRUE(has_line(run, last_pass)) << c.name << ": the last pass did not finish";
-        EXPECT_EQ(curve_points(run) > 0, c.draws_curve) << c.name;
-        ASSERT_FALSE(run.rows.empty()) << c.name;
-        EXPECT_EQ(run.rows[0].find("Coordinate system is 2-dimensional rectangular"), 15u)
+        const auto run = testing::run_in_process(graph_keys(c.form));
+        EXPECT_FALSE(run->hung()) << c.name;
+        EXPECT_TRUE(run->waiting()) << c.name;
+        // Each pass waits for its key: the curve and four orders, or the curve and the integral.
+        const auto graph = run->shown_in_mode(graph_mode);
+        ASSERT_EQ(graph.size(), c.form.integral ? 2u : 5u) << c.name << ": not every pass waited for its key";
+        EXPECT_TRUE(shows_legend(*graph.front())) << c.name << ": no legend after the curve";
+        EXPECT_TRUE(shows_last_pass(*graph.back(), c.form.integral))
+            << c.name << ": the last pass did not finish";
+        EXPECT_EQ(testing::columns_drawn_in(*graph.front(), graph_color::curve) > 0, c.draws_curve) << c.name;
+        EXPECT_EQ(run->model().mode(), 0) << c.name;
+        EXPECT_EQ(run->model().text_row(1).find("Coordinate system is 2-dimensional rectangular"), 15u)
             << c.name << ": not back on the form";
     }
 }
@@ -157,13 +135,15 @@ TEST(ExtremeInputs, AStepBelowTheFloorIsRefused) {
     for (const char* n : {".009", "1e-9", "1e-99"}) {
         FormValues form;
         form.n = n;
-        const Replayed run = replay(form_keys(form), std::string("step_") + n);
-        EXPECT_EQ(run.end, "end: waiting\n") << n;
-        EXPECT_FALSE(has_line(run, "set_mode 9")) << n;
-        // The last drawing is the n entry highlighted: its place, then yellow on blue.
-        ASSERT_GE(run.trace.size(), 4u) << n;
-        EXPECT_EQ(run.trace[run.trace.size() - 4], "move_cursor 12 30") << n;
-        EXPECT_EQ(run.trace[run.trace.size() - 3], "set_text_color 14 1") << n;
+        const auto run = testing::run_in_process(form_keys(form));
+        EXPECT_TRUE(run->waiting()) << n;
+        EXPECT_TRUE(run->shown_in_mode(graph_mode).empty()) << n << ": a graph opened";
+        EXPECT_EQ(run->model().mode(), 0) << n;
+        // The n entry alone highlighted, yellow on blue at its place.
+        EXPECT_EQ(testing::highlighted_entry(run->model()), FormEntryId::pixel_step) << n;
+        const TextCell& first = run->model().cell(12, 30);
+        EXPECT_EQ(first.fg, 14) << n;
+        EXPECT_EQ(first.bg, 1) << n;
     }
 }
 

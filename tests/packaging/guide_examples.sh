@@ -28,6 +28,12 @@ aos|exp -x|0.5671
 aos|exp(-x)|0.6065
 aos|x-1-1|-1.5000
 aos|2x|2.0000
+aos|2*sqr x|0.0000
+aos|2*x sqr|0.5000
+aos|1+sqr x|0.0000
+aos|1+x sqr|1.2500
+aos|x-cube x|0.0000
+aos|x-x cube|0.3750
 aos|2*x|1.0000
 aos|exp(1)|2.7183
 rpn|x 2 ^ 1 +|1.2500

@@ -2,9 +2,9 @@
 // velmarin-replay, must still end waiting for a key and draw exactly the committed picture.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -63,10 +63,13 @@ TEST(GuidePictures, EveryKeyScriptStillDrawsItsPicture) {
 TEST(GuidePictures, TheGuideShowsEveryPictureAndEachHasItsScript) {
     const std::string guide = read_file(docs_dir / "guide.md");
     std::set<std::string> shown;
-    const std::regex picture(R"(\]\(images/([a-z0-9-]+)\.png\))");
-    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), picture); it != std::sregex_iterator();
-         ++it)
-        shown.insert((*it)[1].str());
+    // Every "](images/NAME.png)" of the guide's picture links.
+    const std::string link = "](images/";
+    for (std::size_t at = guide.find(link); at != std::string::npos; at = guide.find(link, at + 1)) {
+        const std::size_t name = at + link.size();
+        const std::size_t end = guide.find(".png)", name);
+        if (end != std::string::npos) shown.insert(guide.substr(name, end - name));
+    }
 
     std::set<std::string> scripted;
     for (const auto& entry : fs::directory_iterator(docs_dir / "keys"))

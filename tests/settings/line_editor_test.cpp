@@ -60,8 +60,6 @@ TEST(LineEditor, EditsTheFieldInPlace) {
         {a + "{right}9", FormEntryId::limit_a, "9 0", 2},
         {"{^v}" + a + "{right}9", FormEntryId::limit_a, "90", 2},  // overwrite
         {"{right}{^v}q", FormEntryId::function, "q", 2},
-        // The n entry keeps its width of 5: a sixth character wraps round to position 1.
-        {n + "123456", FormEntryId::pixel_step, "61234", 2},
         // ^G and Del delete at the cursor; ^T blanks to the end.
         {a + "1234567890{left}{^g}", FormEntryId::limit_a, "123456789", 10},
         {a + "1234567890{right}{right}{del}", FormEntryId::limit_a, "124567890", 3},
@@ -132,6 +130,41 @@ TEST(LineEditor, StoresTheTextShownWhenItEnds) {
         c.change(expected);
         EXPECT_EQ(run.settings, expected) << c.script;
         EXPECT_FALSE(std::signbit(run.settings.limit_a)) << c.script;
+    }
+}
+
+// The n entry widens from 5 to 10 with the first character typed in its editor, so that steps of
+// six or more characters are kept whole.
+TEST(LineEditor, TheStepEntryWidensToTenWhileTyping) {
+    const std::string n = downs_to(FormEntryId::pixel_step);
+    const FormEntry& entry = form_entry(FormEntryId::pixel_step);
+    struct Case {
+        std::string script;
+        std::string shown;  // columns 30 to 39
+        int cursor;         // 0: no cursor cell, past the end of the text
+        double stored;      // after Down ends the edit
+    };
+    const Case cases[] = {
+        {n + "0.0625", "0.0625    ", 7, 0.0625},
+        {n + "0.03125", "0.03125   ", 8, 0.03125},
+        {n + "1234567890", "1234567890", 1, 1234567890},  // full: the cursor wraps after 10
+        {n + "12345678901", "1123456789", 2, 1123456789},
+        {n + "12{left}{left}{left}", "12        ", 0, 12},  // wraps to 10, not to 5
+        // The key typed on the form keeps the width of 5; arrows alone never widen.
+        {n + "{right}{left}", " 1        ", 5, 1},
+        // Overwrite never grows the text: past its end a character is added at the end.
+        {"{^v}" + n + "{right}2{left}{left}", "21        ", 0, 21},
+        {"{^v}" + n + "{right}2{left}{left}7", "21   7    ", 1, 21},
+        {n + "25{left}{left}{left}{^g}{del}", "25        ", 0, 25},  // nothing to delete past the end
+    };
+    for (const Case& c : cases) {
+        const FormRun run(c.script, Settings{});
+        EXPECT_EQ(text_at(run.model(), entry.row, entry.column, wide_step_field_width), c.shown) << c.script;
+        for (int pos = 1; pos <= wide_step_field_width; ++pos) {
+            const TextCell& cell = run.model().cell(entry.row, entry.column + pos - 1);
+            ASSERT_EQ(cell.bg == cursor_colors.bg, pos == c.cursor) << c.script << ", position " << pos;
+        }
+        EXPECT_EQ(FormRun(c.script + "{down}", Settings{}).settings.pixel_step, c.stored) << c.script;
     }
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <initializer_list>
 #include <limits>
 #include <optional>
@@ -15,7 +14,7 @@
 #include <utility>
 
 #include "settings_test_support.h"
-#include "support/replay_support.h"
+#include "support/in_process_run.h"
 
 namespace velmarin {
 namespace {
@@ -59,9 +58,20 @@ TEST(LeaveSettingsForm, RangeChecksReopenTheFormOnTheirEntry) {
         {typed({{E::limit_a, "-1e-9"}}), E::limit_a},
         {typed({{E::limit_b, "1.0000001"}}), E::limit_b},
         {typed({{E::limit_b, "-1"}}), E::limit_b},
-        // A single a or b is compared by its exact value: the float nearest .1 lies above .1.
-        {typed({{E::limit_b, ".1"}, {E::max_x, ".1"}}), E::limit_b},
+        // a and b are single precision: one typed equal to a window limit is that limit, though
+        // its float lies outside; any other value is compared as it is stored.
+        {typed({{E::limit_b, ".1"}, {E::max_x, ".1"}}), std::nullopt},
         {typed({{E::limit_b, ".1"}, {E::max_x, ".2"}}), std::nullopt},
+        {typed({{E::limit_b, "6.28"}, {E::max_x, "6.28"}}), std::nullopt},
+        {typed({{E::limit_b, "3.14159"}, {E::max_x, "3.14159"}}), std::nullopt},
+        {typed({{E::limit_a, "-3.2"}, {E::min_x, "-3.2"}, {E::max_x, "3.2"}}), std::nullopt},
+        {typed({{E::limit_a, "3.2"}, {E::limit_b, "-3.2"}, {E::min_x, "-3.2"}, {E::max_x, "3.2"}}),
+         std::nullopt},
+        {typed({{E::limit_a, ".1"}, {E::min_x, ".1"}}), std::nullopt},
+        {typed({{E::limit_b, "6.2800007"}, {E::max_x, "6.28"}}), E::limit_b},  // the next float up
+        {typed({{E::limit_a, "-3.2000003"}, {E::min_x, "-3.2"}, {E::max_x, "3.2"}}), E::limit_a},
+        {typed({{E::limit_a, ".09999999"}, {E::min_x, ".1"}}), E::limit_a},
+        {typed({{E::limit_a, "-1e300"}, {E::min_x, "-1e300"}}), E::limit_a},  // no float: -infinity
         // Only the first failing check shows.
         {typed({{E::limit_a, "5"},
                 {E::limit_b, "5"},
@@ -204,46 +214,31 @@ TEST(MainFlow, TenThousandGraphsAndRestartsKeepTheStackFlat) {
     EXPECT_LT(screen.highest - screen.lowest, stack_spread_bytes);
 }
 
-// The whole road through the headless runner.
-struct ReplayResult {
-    std::string end_line;
-    std::string text;  // the text layer, 25 lines
-};
-
-ReplayResult run_replay_with(std::string_view script) {
-    const std::string dir = ::testing::TempDir();
-    const std::string text_path = dir + "settings_replay_text.txt";
-    const std::string out_path = dir + "settings_replay_out.txt";
-    EXPECT_EQ(testing::run_replay({"--keys", std::string(script), "--text", text_path}, {.out = out_path}), 0)
-        << script;
-    ReplayResult result{testing::read_file(out_path), testing::read_file(text_path)};
-    std::remove(text_path.c_str());
-    std::remove(out_path.c_str());
-    return result;
-}
-
 std::string text_layer(const DisplayModel& model) {
     std::string text;
     for (int row = 1; row <= text_rows; ++row) text += model.text_row(row) + '\n';
     return text;
 }
 
+// The whole road as the headless runner takes it, from the title screen on.
 TEST(MainFlowReplay, WalksTheWholeRoad) {
     const std::string form_of_defaults = text_layer(run_program_with("")->model());
     struct Case {
         std::string script;
-        std::string end_line;
+        ProgramEnd end;
         std::string text;
     };
     const Case cases[] = {
-        {"{enter}{enter}{esc}q", "end: waiting\n", form_of_defaults},  // the default graph and back
-        {"{enter}{enter}{up}{enter}{up}{enter}{esc}", "end: quit\n", text_layer(DisplayModel{})},
-        {"{enter}{enter}{up}{up}{enter}{esc}{enter}{enter}", "end: waiting\n", form_of_defaults},
+        {"{enter}{enter}{esc}q", ProgramEnd::screen_gone, form_of_defaults},  // the default graph and back
+        {"{enter}{enter}{up}{enter}{up}{enter}{esc}", ProgramEnd::quit, text_layer(DisplayModel{})},
+        {"{enter}{enter}{up}{up}{enter}{esc}{enter}{enter}", ProgramEnd::screen_gone, form_of_defaults},
     };
     for (const Case& c : cases) {
-        const ReplayResult result = run_replay_with(c.script);
-        EXPECT_EQ(result.end_line, c.end_line) << c.script;
-        EXPECT_EQ(result.text, c.text) << c.script;
+        const auto run = testing::run_in_process(c.script);
+        EXPECT_FALSE(run->hung()) << c.script;
+        EXPECT_EQ(run->end, c.end) << c.script;
+        EXPECT_EQ(run->screen.keys_left(), 0u) << c.script << ": keys left unused";
+        EXPECT_EQ(text_layer(run->model()), c.text) << c.script;
     }
 }
 
