@@ -16,7 +16,9 @@ tests=$root/web/tests
 [ -d "$tests/node_modules/puppeteer-core" ] || { echo "web_page: run scripts/install-deps" >&2; exit 1; }
 
 wasm=$web_build/site/velmarin.wasm
-echo "wasm: $(stat -c %s "$wasm") bytes, $(gzip -9 -c "$wasm" | wc -c) gzipped (gzip -9)"
+wasm_bytes=$(stat -c %s "$wasm")
+wasm_gzipped=$(gzip -9 -c "$wasm" | wc -c)
+echo "wasm: $wasm_bytes bytes, $wasm_gzipped gzipped (gzip -9)"
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 python3 -m http.server "$port" --bind 127.0.0.1 --directory "$web_build/site" >/dev/null 2>&1 &
@@ -27,4 +29,4 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 node "$tests/page_bench.mjs" "http://127.0.0.1:$port/index.html" "$web_build/velmarin.html" "$replay" \
-  "${VELMARIN_CHROMIUM:-$(command -v chromium)}" "$runs"
+  "${VELMARIN_CHROMIUM:-$(command -v chromium)}" "$runs" "$wasm_bytes" "$wasm_gzipped"

@@ -2,7 +2,8 @@
 // for the site over HTTP and the single file from disk, and one whole graph (sin x, its curve and
 // four derivatives, and back to the form) in the page against velmarin-replay drawing the same.
 // Medians; a measurement to record, not a test.
-// Usage: node page_bench.mjs SITE_URL SINGLE_FILE REPLAY CHROMIUM RUNS
+// Usage: node page_bench.mjs SITE_URL SINGLE_FILE REPLAY CHROMIUM RUNS WASM_BYTES WASM_GZIPPED
+// The last line sums up every figure.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -10,7 +11,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launch, pressKey, typeKeys, waitState } from './page_driver.mjs';
 
-const [siteUrl, singleFile, replayProgram, chromium, runsText] = process.argv.slice(2);
+const [siteUrl, singleFile, replayProgram, chromium, runsText, wasmBytes, wasmGzipped] = process.argv.slice(2);
 const runs = Number(runsText || 11);
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-bench-'));
 const form = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1';
@@ -121,3 +122,6 @@ const nativeGraph = (median(nativeWith) - median(nativeWithout)) / nativeGraphs;
 console.log(`title screen: site ${median(site).toFixed(0)} ms, single file ${median(single).toFixed(0)} ms after navigation`);
 console.log(`whole graph (sin x: curve, four derivatives, the form again): page ${median(graph).toFixed(1)} ms, ` +
             `velmarin-replay ${nativeGraph.toFixed(2)} ms, ${(median(graph) / nativeGraph).toFixed(1)}x`);
+console.log(`web page: wasm ${wasmBytes} bytes (${wasmGzipped} gzipped), title screen ${median(site).toFixed(0)} ms ` +
+            `(single file ${median(single).toFixed(0)} ms), whole graph ${median(graph).toFixed(1)} ms ` +
+            `against ${nativeGraph.toFixed(2)} ms in velmarin-replay`);
