@@ -22,7 +22,7 @@ EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
 });
 EM_JS(void, page_place_canvas, (int w, int h, int whole_rows), { velmarinPage.placeCanvas(w, h, whole_rows); });
 EM_JS(void, page_wake, (), { velmarinPage.wake(); });
-// Resolves after `ms`, or at the next key when wake_on_key is set.
+// Resolves after `ms` (never when it is negative), or at the next key when wake_on_key is set.
 EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
     await new Promise(resolve => velmarinPage.sleep(ms, wake_on_key, resolve));
 });
@@ -149,10 +149,20 @@ std::string WebScreen::read_key() {
     // The program waits for a key: the canvas shows the picture before the page says so.
     show_if_due(true);
     set_state(PageState::waiting);
-    sleep_until(presentation_.next_show_s(model_, now_s()), true);
+    sleep_for_key();
     show_if_due(false);
     if (!keys_.empty()) return take_key();
     return {};
+}
+
+// Until a key comes, or the next turn of the cursor: with no cursor blinking, no timer runs.
+void WebScreen::sleep_for_key() {
+    const double now = now_s();
+    if (Presentation::cursor_blinks(model_) || presentation_.stale(model_, now)) {
+        sleep_until(presentation_.next_show_s(model_, now), true);
+    } else {
+        page_sleep(-1.0, 1);
+    }
 }
 
 void WebScreen::wait_seconds(double seconds) {
@@ -185,7 +195,7 @@ void WebScreen::hold_until_key() {
     show_if_due(true);
     set_state(PageState::ended);
     while (!restart_) {
-        sleep_until(presentation_.next_show_s(model_, now_s()), true);
+        sleep_for_key();
         show_if_due(false);
     }
     ended_ = false;

@@ -33,7 +33,8 @@ public:
     WebScreen& operator=(const WebScreen&) = delete;
 
     // The next key: a lesson's key, else one typed; "" when none waits. After a few empty
-    // answers in a row the page sleeps until a key comes or the cursor turns.
+    // answers in a row the page sleeps until a key comes or the cursor turns; no timer runs
+    // while nothing blinks.
     std::string read_key() override;
     // Sleeps for real, the page showing the picture; keys typed meanwhile are kept.
     void wait_seconds(double seconds) override;
@@ -85,6 +86,7 @@ private:
     void show_if_due(bool even_within_a_refresh);
     void present();
     void sleep_until(double until_s, bool wake_on_key);
+    void sleep_for_key();
     std::string take_key();
 
     Presentation presentation_;

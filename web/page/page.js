@@ -109,7 +109,7 @@ var velmarinPage = (function () {
       canvas.classList.toggle('whole-rows', !!wholeRows);
     },
     sleep: function (ms, wakeOnKey, resolve) {
-      sleeping = { timer: setTimeout(finishSleep, ms), wakeOnKey: wakeOnKey, resolve: resolve };
+      sleeping = { timer: ms >= 0 ? setTimeout(finishSleep, ms) : 0, wakeOnKey: wakeOnKey, resolve: resolve };
     },
     // A key came: a program waiting for one goes on. Its resolve only queues the program's
     // continuation, which runs once the key handler has returned.

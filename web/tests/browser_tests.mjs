@@ -137,6 +137,27 @@ test('the tangents slide in real time, then the derivatives follow', async () =>
   await page.close();
 });
 
+test('waiting for a key on a graph runs no timer', async () => {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const setTimer = window.setTimeout;
+    window.timersSet = 0;
+    window.setTimeout = (...args) => {
+      ++window.timersSet;
+      return setTimer(...args);
+    };
+  });
+  await page.goto(siteUrl);
+  await typeKeys(page, sinCurve);
+  await waitState(page, 'waiting');
+  await page.evaluate(() => { window.timersSet = 0; });
+  await new Promise((resolve) => setTimeout(resolve, 1500));
+  const timers = await page.evaluate(() => window.timersSet);
+  check(timers === 0, `${timers} timers set in 1.5 s of waiting`);
+  check((await page.evaluate(() => window.velmarin.state)) === 'waiting', 'the state left waiting');
+  await page.close();
+});
+
 test('keys typed during the slide count; keys typed ahead into the form are dropped', async () => {
   const page = await open(siteUrl);
   await typeKeys(page, shortSlide);
