@@ -3,12 +3,13 @@
 #include "platform/number_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "platform/std_fallbacks.h"
 
 namespace velmarin {
 namespace {
@@ -42,8 +43,8 @@ DecimalDigits decimal_digits(double x) {
     d.negative = std::signbit(x) && x != 0.0;
     std::array<char, 40> buffer{};
     // Scientific with 15 digits after the point: "d.ddddddddddddddde+XX".
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(x),
-                                      std::chars_format::scientific, kMaxDigits - 1);
+    const auto result =
+        to_chars_scientific(buffer.data(), buffer.data() + buffer.size(), std::fabs(x), kMaxDigits - 1);
     const std::string_view text(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t e_at = text.find('e');
     for (std::size_t i = 0; i < e_at; ++i) {
@@ -266,7 +267,7 @@ double text_value(std::string_view s) {
     clean += "e" + std::to_string(exponent);
 
     double magnitude = 0.0;
-    const auto result = std::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
+    const auto result = velmarin::from_chars(clean.data(), clean.data() + clean.size(), magnitude);
     if (result.ec == std::errc::result_out_of_range) {
         const long order = (integer_digits > 0 ? integer_digits : -leading_fraction_zeros) + exponent;
         magnitude = order > 0 ? std::numeric_limits<double>::infinity() : 0.0;

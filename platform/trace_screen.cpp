@@ -5,14 +5,15 @@
 #include "platform/trace_screen.h"
 
 #include <array>
-#include <charconv>
+
+#include "platform/std_fallbacks.h"
 
 namespace velmarin {
 namespace {
 
 void put(std::ostream& out, double x) {
     std::array<char, 32> text{};
-    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), x);
+    const auto [end, ec] = to_chars_shortest(text.data(), text.data() + text.size(), x);
     out << ' ' << std::string_view(text.data(), static_cast<std::size_t>(end - text.data()));
 }
 

@@ -1,0 +1,99 @@
+// The page's key translation: browser key events to the program's keys, and which of them the
+// page keeps from the browser.
+#include "web/browser_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/screen_services.h"
+
+namespace velmarin {
+namespace {
+
+const std::string enter(1, keys::enter);
+const std::string esc(1, keys::esc);
+const std::string backspace(1, keys::backspace);
+const std::string ctrl_g(1, keys::ctrl_g);
+const std::string ctrl_t(1, keys::ctrl_t);
+const std::string ctrl_v(1, keys::ctrl_v);
+
+enum Mods { none = 0, ctrl = 1, alt = 2, meta = 4 };
+
+TEST(BrowserKeys, TranslatesKeyEventsToTheProgramsKeys) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* code;
+        int mods;
+        std::string expected;  // "" for a key the page leaves to the browser
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a letter", "a", "KeyA", none, "a"},
+        {"a capital", "A", "KeyA", none, "A"},
+        {"the space bar", " ", "Space", none, " "},
+        {"blank and tilde, the ends of the range", "~", "Backquote", none, "~"},
+        {"a digit on the keypad with Num Lock", "4", "Numpad4", none, "4"},
+        {"a caret", "^", "Digit6", none, "^"},
+        {"a brace", "{", "BracketLeft", none, "{"},
+        {"no character outside 32 to 126", "\xc3\xa9", "Digit2", none, ""},
+        {"a dead key", "Dead", "BracketLeft", none, ""},
+        {"Enter", "Enter", "Enter", none, enter},
+        {"keypad Enter", "Enter", "NumpadEnter", none, enter},
+        {"Ctrl+Enter is Enter", "Enter", "Enter", ctrl, enter},
+        {"Esc", "Escape", "Escape", none, esc},
+        {"Esc, an older browser's name", "Esc", "Escape", none, esc},
+        {"Backspace", "Backspace", "Backspace", none, backspace},
+        {"Up", "ArrowUp", "ArrowUp", none, keys::extended(keys::scan_up)},
+        {"Down", "ArrowDown", "ArrowDown", none, keys::extended(keys::scan_down)},
+        {"Left", "ArrowLeft", "ArrowLeft", none, keys::extended(keys::scan_left)},
+        {"Right", "ArrowRight", "ArrowRight", none, keys::extended(keys::scan_right)},
+        {"Right, an older browser's name", "Right", "ArrowRight", none, keys::extended(keys::scan_right)},
+        {"keypad 4 without Num Lock", "ArrowLeft", "Numpad4", none, keys::extended(keys::scan_left)},
+        {"Ins", "Insert", "Insert", none, keys::extended(keys::scan_ins)},
+        {"Del", "Delete", "Delete", none, keys::extended(keys::scan_del)},
+        {"keypad . without Num Lock", "Delete", "NumpadDecimal", none, keys::extended(keys::scan_del)},
+        {"Alt+Left is the browser's Back", "ArrowLeft", "ArrowLeft", alt, ""},
+        {"Meta+Left too", "ArrowLeft", "ArrowLeft", meta, ""},
+        {"Ctrl+G", "g", "KeyG", ctrl, ctrl_g},
+        {"Ctrl+Shift+G", "G", "KeyG", ctrl, ctrl_g},
+        {"Ctrl+T in fullscreen", "t", "KeyT", ctrl, ctrl_t},
+        {"Ctrl+V", "v", "KeyV", ctrl, ctrl_v},
+        {"Ctrl+G on a Cyrillic layout", "\xd0\xbf", "KeyG", ctrl, ctrl_g},
+        {"Ctrl+V on a layout that moves V", "v", "KeyK", ctrl, ctrl_v},
+        {"Alt+T, the chord browsers leave to pages", "t", "KeyT", alt, ctrl_t},
+        {"Alt+T on a Mac, where Option types a dagger", "\xe2\x80\xa0", "KeyT", alt, ctrl_t},
+        {"Alt+G means nothing", "g", "KeyG", alt, ""},
+        {"Ctrl+A means nothing", "a", "KeyA", ctrl, ""},
+        {"Ctrl+R stays the browser's", "r", "KeyR", ctrl, ""},
+        {"Ctrl chord text dropped", "x", "KeyX", ctrl, ""},
+        {"Meta+V stays the browser's", "v", "KeyV", meta, ""},
+        {"Meta+T too", "t", "KeyT", meta, ""},
+        {"AltGr as Ctrl+Alt types", "@", "KeyQ", ctrl | alt, "@"},
+        {"Ctrl+Alt+T is AltGr text", "t", "KeyT", ctrl | alt, "t"},
+        {"Ctrl+Alt+G is no chord", "g", "KeyG", ctrl | alt, "g"},
+        {"Tab stays the browser's", "Tab", "Tab", none, ""},
+        {"F11 stays the browser's", "F11", "F11", none, ""},
+        {"Shift alone", "Shift", "ShiftLeft", none, ""},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const BrowserKeyEvent event{c.key, c.code, (c.mods & ctrl) != 0, (c.mods & alt) != 0,
+                                    (c.mods & meta) != 0};
+        const BrowserKey got = translate_browser_key(event);
+        EXPECT_EQ(got.key, c.expected) << c.what;
+        EXPECT_EQ(got.taken, !c.expected.empty()) << c.what;
+    }
+}
+
+TEST(BrowserKeys, ModifierKeysAreKnownByName) {
+    for (const char* key : {"Shift", "Control", "Alt", "AltGraph", "Meta", "CapsLock", "NumLock"}) {
+        EXPECT_TRUE(is_modifier_key(key)) << key;
+    }
+    for (const char* key : {"a", "Enter", "Escape", " ", "F1", "Dead", ""})
+        EXPECT_FALSE(is_modifier_key(key)) << key;
+}
+
+}  // namespace
+}  // namespace velmarin

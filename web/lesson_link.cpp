@@ -1,0 +1,51 @@
+// The key script of a lesson link: percent-decoded, then read as the headless runner reads --keys.
+#include "web/lesson_link.h"
+
+#include "platform/key_script.h"
+
+namespace velmarin {
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+bool percent_decode(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        const int high = i + 2 < text.size() ? hex_value(text[i + 1]) : -1;
+        const int low = high >= 0 ? hex_value(text[i + 2]) : -1;
+        if (low < 0) return false;
+        out.push_back(static_cast<char>(high * 16 + low));
+        i += 2;
+    }
+    return true;
+}
+
+LessonLink lesson_from_fragment(std::string_view fragment) {
+    LessonLink lesson;
+    if (!fragment.starts_with(lesson_prefix)) return lesson;
+    std::string script;
+    if (!percent_decode(fragment.substr(lesson_prefix.size()), script)) {
+        lesson.error = "the key script of the link is not URL-encoded";
+        return lesson;
+    }
+    KeyScript parsed = parse_key_script(script);
+    if (!parsed.error.empty()) {
+        lesson.error = std::move(parsed.error);
+        return lesson;
+    }
+    lesson.keys = std::move(parsed.keys);
+    return lesson;
+}
+
+}  // namespace velmarin

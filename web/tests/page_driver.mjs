@@ -1,0 +1,80 @@
+// Drives the web page in Debian's chromium through puppeteer-core, for the browser tests and the
+// page's benchmark: the browser's launch, tabs, the runner's key scripts typed as key events, and
+// window.velmarin.state.
+import fs from 'node:fs';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+export const viewport = { width: 1000, height: 800 };
+const stateTimeoutMs = 20000;
+
+// --- Keys in the runner's --keys syntax ----------------------------------------------------------
+
+export function parseScript(script) {
+  const keys = [];
+  for (let at = 0; at < script.length;) {
+    if (script[at] === '{' && script[at + 1] === '{') {
+      keys.push('{');
+      at += 2;
+    } else if (script[at] === '{') {
+      const close = script.indexOf('}', at);
+      keys.push(script.slice(at, close + 1));
+      at = close + 1;
+    } else {
+      keys.push(script[at++]);
+    }
+  }
+  return keys;
+}
+
+// The browser's key for each named key; ^t is Alt+T, the chord that browsers leave to pages.
+const namedKeys = {
+  '{enter}': ['Enter'], '{esc}': ['Escape'], '{bs}': ['Backspace'], '{up}': ['ArrowUp'],
+  '{down}': ['ArrowDown'], '{left}': ['ArrowLeft'], '{right}': ['ArrowRight'], '{ins}': ['Insert'],
+  '{del}': ['Delete'], '{^g}': ['g', 'Control'], '{^v}': ['v', 'Control'], '{^t}': ['t', 'Alt'],
+};
+
+export async function pressKey(page, key) {
+  const [name, modifier] = namedKeys[key] || [key];
+  if (modifier) await page.keyboard.down(modifier);
+  await page.keyboard.press(name);
+  if (modifier) await page.keyboard.up(modifier);
+}
+
+export async function waitState(page, state, timeout = stateTimeoutMs) {
+  await page.waitForFunction((s) => window.velmarin && window.velmarin.state === s, { timeout, polling: 5 }, state);
+}
+
+// Types each key once the program waits for it, as a student who watches the screen would.
+export async function typeKeys(page, script) {
+  for (const key of parseScript(script)) {
+    await waitState(page, 'waiting');
+    await pressKey(page, key);
+  }
+}
+
+// --- The browser ---------------------------------------------------------------------------------
+
+// Headless, as root (CI) without the sandbox, in a fresh profile under `work`.
+export async function launch(chromium, work) {
+  const root = typeof process.getuid === 'function' && process.getuid() === 0;
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: false, // the arguments below say how
+    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', ...(root ? ['--no-sandbox'] : [])],
+  });
+  // A new tab at `url`, with every request and page error recorded.
+  browser.open = async (url, size = viewport) => {
+    const page = await browser.newPage();
+    page.requests = [];
+    page.errors = [];
+    page.on('request', (request) => page.requests.push(request.url()));
+    page.on('pageerror', (error) => page.errors.push(error.message));
+    await page.setViewport(size);
+    await page.goto(url);
+    return page;
+  };
+  return browser;
+}
