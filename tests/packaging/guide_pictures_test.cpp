@@ -1,14 +1,18 @@
-// The user guide's pictures against the program: every docs/keys script, run by the built
-// velmarin-replay, must still end waiting for a key and draw exactly the committed picture.
+// The user guide's pictures and files against the program: every docs/keys script, run by the
+// built velmarin-replay as scripts/make-pictures runs it, must still end waiting for a key and
+// make exactly the committed pictures, animations and data files; the guide shows each of them,
+// and what it quotes of a key file or a data file is what the file holds.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/gif_support.h"
 #include "support/replay_support.h"
 
 namespace velmarin {
@@ -20,6 +24,7 @@ namespace fs = std::filesystem;
 const fs::path docs_dir = fs::path(VELMARIN_GOLDEN_DIR).parent_path().parent_path() / "docs";
 
 using testing::read_file;
+using testing::read_lines;
 using testing::read_png;
 using testing::run_replay;
 using testing::same_picture;
@@ -33,48 +38,175 @@ std::string key_script(const fs::path& path) {
     return keys;
 }
 
-TEST(GuidePictures, EveryKeyScriptStillDrawsItsPicture) {
-    std::vector<fs::path> scripts;
+// What scripts/make-pictures makes of a key file: the runner's options of its "# make-pictures:"
+// line, or else the picture images/NAME.png. Files are relative to docs/.
+struct Made {
+    std::vector<std::string> options;  // the other options, such as --scale 2
+    std::vector<std::pair<std::string, std::string>> outputs;  // --png, --gif or --data, and the file
+};
+
+Made made_by(const fs::path& key_file) {
+    constexpr std::string_view directive = "# make-pictures:";
+    Made made;
+    for (const std::string& line : read_lines(key_file)) {
+        if (!line.starts_with(directive)) continue;
+        std::istringstream words(line.substr(directive.size()));
+        for (std::string word; words >> word;) {
+            if (word == "--png" || word == "--gif" || word == "--data") {
+                std::string file;
+                words >> file;
+                made.outputs.emplace_back(word, file);
+            } else {
+                made.options.push_back(word);
+            }
+        }
+        return made;
+    }
+    made.outputs.emplace_back("--png", "images/" + key_file.stem().string() + ".png");
+    return made;
+}
+
+std::vector<fs::path> key_files() {
+    std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(docs_dir / "keys"))
-        if (entry.path().extension() == ".keys") scripts.push_back(entry.path());
+        if (entry.path().extension() == ".keys") files.push_back(entry.path());
+    return files;
+}
+
+// The committed file and the one made now are the same: pictures and animations decoded, so that
+// a change of an encoder alone does not count, data files byte for byte.
+std::string difference(const std::string& option, const fs::path& committed, const fs::path& now) {
+    if (!fs::exists(committed)) return "is missing";
+    if (option == "--png") return same_picture(read_png(now), read_png(committed)) ? "" : "has other pixels";
+    if (option == "--data") return read_file(now) == read_file(committed) ? "" : "has other values";
+    const testing::StoredGif a = testing::read_gif(committed);
+    const testing::StoredGif b = testing::read_gif(now);
+    if (!a.error.empty() || !b.error.empty()) return "cannot be read: " + a.error + b.error;
+    if (a.width != b.width || a.height != b.height || a.palette != b.palette || a.frames.size() != b.frames.size())
+        return "is another animation";
+    for (std::size_t k = 0; k < a.frames.size(); ++k) {
+        const testing::StoredFrame& f = a.frames[k];
+        const testing::StoredFrame& g = b.frames[k];
+        if (f.left != g.left || f.top != g.top || f.width != g.width || f.height != g.height ||
+            f.delay_cs != g.delay_cs || f.colors != g.colors)
+            return "differs from frame " + std::to_string(k) + " on";
+    }
+    return {};
+}
+
+TEST(GuidePictures, EveryKeyScriptStillMakesItsFiles) {
+    const std::vector<fs::path> scripts = key_files();
     ASSERT_FALSE(scripts.empty()) << docs_dir;
 
     for (const fs::path& script : scripts) {
         const std::string name = script.stem().string();
-        // The picture as drawn now goes to the build tree, where a person can look at it.
-        const fs::path actual = fs::absolute("guide-" + name + ".actual.png");
-        const fs::path out = fs::absolute("guide-" + name + ".out");
-        ASSERT_EQ(run_replay({"--keys", key_script(script), "--png", actual}, {.out = out}), 0) << name;
-        EXPECT_EQ(read_file(out), "end: waiting\n") << name << ".keys no longer fits the program";
-
-        // Compared decoded, so that a change of the PNG encoder alone does not count as a change.
-        const RgbImage committed = read_png(docs_dir / "images" / (name + ".png"));
-        ASSERT_NE(committed.width, 0) << "docs/images/" << name << ".png is missing";
-        if (same_picture(read_png(actual), committed)) {
-            fs::remove(actual);
-        } else {
-            ADD_FAILURE() << "docs/images/" << name << ".png is not what the program draws now (" << actual
-                          << "); remake the pictures with scripts/make-pictures";
+        const Made made = made_by(script);
+        // The files as made now go to the build tree, where a person can look at them.
+        std::vector<std::string> args{"--keys", key_script(script)};
+        args.insert(args.end(), made.options.begin(), made.options.end());
+        std::vector<fs::path> actual;
+        for (const auto& [option, file] : made.outputs) {
+            actual.push_back(fs::absolute("guide-" + name + "-" + fs::path(file).filename().string()));
+            args.insert(args.end(), {option, actual.back().string()});
         }
+        const fs::path out = fs::absolute("guide-" + name + ".out");
+        ASSERT_EQ(run_replay(args, {.out = out}), 0) << name;
+        EXPECT_EQ(read_file(out), "end: waiting\n") << name << ".keys no longer fits the program";
         fs::remove(out);
+
+        for (std::size_t k = 0; k < made.outputs.size(); ++k) {
+            const auto& [option, file] = made.outputs[k];
+            const std::string fault = difference(option, docs_dir / file, actual[k]);
+            if (fault.empty()) {
+                fs::remove(actual[k]);
+            } else {
+                ADD_FAILURE() << "docs/" << file << " " << fault << ": it is not what " << name
+                              << ".keys makes now (" << actual[k] << "); remake it with scripts/make-pictures";
+            }
+        }
     }
 }
 
-TEST(GuidePictures, TheGuideShowsEveryPictureAndEachHasItsScript) {
-    const std::string guide = read_file(docs_dir / "guide.md");
-    std::set<std::string> shown;
-    // Every "](images/NAME.png)" of the guide's picture links.
-    const std::string link = "](images/";
-    for (std::size_t at = guide.find(link); at != std::string::npos; at = guide.find(link, at + 1)) {
-        const std::size_t name = at + link.size();
-        const std::size_t end = guide.find(".png)", name);
-        if (end != std::string::npos) shown.insert(guide.substr(name, end - name));
+// Every "](images/NAME.png)", "](images/NAME.gif)" and "](data/NAME.csv)" of the guide's links.
+std::set<std::string> linked(const std::string& guide) {
+    std::set<std::string> files;
+    for (const std::string folder : {"images/", "data/"}) {
+        const std::string link = "](" + folder;
+        for (std::size_t at = guide.find(link); at != std::string::npos; at = guide.find(link, at + 1)) {
+            const std::size_t name = at + 2;
+            const std::size_t end = guide.find(')', name);
+            if (end != std::string::npos) files.insert(guide.substr(name, end - name));
+        }
     }
+    return files;
+}
 
-    std::set<std::string> scripted;
-    for (const auto& entry : fs::directory_iterator(docs_dir / "keys"))
-        if (entry.path().extension() == ".keys") scripted.insert(entry.path().stem().string());
-    EXPECT_EQ(shown, scripted);
+TEST(GuidePictures, TheGuideShowsEveryFileAndEachHasItsScript) {
+    std::set<std::string> made;
+    for (const fs::path& script : key_files())
+        for (const auto& output : made_by(script).outputs) made.insert(output.second);
+    EXPECT_EQ(linked(read_file(docs_dir / "guide.md")), made);
+}
+
+// The lines of the guide that a code block of four blanks holds, block by block.
+std::vector<std::vector<std::string>> code_blocks(const std::vector<std::string>& guide) {
+    std::vector<std::vector<std::string>> blocks;
+    bool in_block = false;
+    for (std::size_t k = 0; k < guide.size(); ++k) {
+        const std::string& line = guide[k];
+        const bool code = line.starts_with("    ");
+        const bool blank_inside = line.empty() && in_block && k + 1 < guide.size() && guide[k + 1].starts_with("    ");
+        if (code || blank_inside) {
+            if (!in_block) blocks.emplace_back();
+            blocks.back().push_back(code ? line.substr(4) : std::string());
+            in_block = true;
+        } else {
+            in_block = false;
+        }
+    }
+    return blocks;
+}
+
+TEST(GuidePictures, TheLessonShownIsTheLessonFile) {
+    const std::vector<std::string> lesson = read_lines(docs_dir / "keys" / "lesson.keys");
+    ASSERT_FALSE(lesson.empty());
+    bool found = false;
+    for (const std::vector<std::string>& block : code_blocks(read_lines(docs_dir / "guide.md")))
+        found = found || block == lesson;
+    EXPECT_TRUE(found) << "the guide does not show docs/keys/lesson.keys as it is";
+}
+
+// The rows of the guide's table of a data file are rows of the file: "| 3 | -1.98 | | ... |" is
+// the line "3,-1.98,,...".
+TEST(GuidePictures, TheDataShownIsTheDataFile) {
+    const std::vector<std::string> data = read_lines(docs_dir / "data" / "reciprocal.csv");
+    ASSERT_FALSE(data.empty());
+    const std::set<std::string> rows(data.begin(), data.end());
+    std::size_t shown = 0;
+    bool in_table = false;
+    for (const std::string& line : read_lines(docs_dir / "guide.md")) {
+        if (line == "| column | x | f | d1 | d2 | d3 | d4 | integral |") {
+            in_table = true;
+            continue;
+        }
+        if (!in_table || line.starts_with("|---")) continue;
+        if (!line.starts_with("| ")) {
+            in_table = false;
+            continue;
+        }
+        // The cells between the bars, trimmed and joined by commas.
+        std::string csv;
+        std::istringstream cells(line.substr(1));
+        for (std::string cell; std::getline(cells, cell, '|');) {
+            const std::size_t first = cell.find_first_not_of(' ');
+            const std::size_t last = cell.find_last_not_of(' ');
+            csv += (first == std::string::npos ? std::string() : cell.substr(first, last - first + 1)) + ",";
+        }
+        csv.pop_back();
+        EXPECT_TRUE(rows.contains(csv)) << "the guide shows the row " << csv << ", which reciprocal.csv lacks";
+        ++shown;
+    }
+    EXPECT_GT(shown, 0u) << "the guide shows no row of reciprocal.csv";
 }
 
 }  // namespace
