@@ -29,7 +29,8 @@ void write_data_table(std::ostream& out, const SampleTable& samples, const Graph
         out << column;
         write_cell(out, row.x);
         write_cell(out, row.f_undefined ? not_recorded : row.f_value);
-        for (int order = 1; order <= highest_derivative; ++order) write_cell(out, record.drawn[order][column]);
+        for (int order = 1; order <= highest_derivative; ++order)
+            write_cell(out, record.drawn[order][column]);
         // Recorded from a float, so the float gives its shortest exact text.
         write_cell(out, static_cast<float>(record.running_integral[column]));
         out << '\n';

@@ -45,9 +45,9 @@ private:
     int width_;
     int height_;
     PictureScale scale_;
-    ColorPicture canvas_;        // what the frames written so far show
+    ColorPicture canvas_;  // what the frames written so far show
     bool canvas_written_ = false;
-    ColorPicture pending_;       // the picture last shown, not yet written
+    ColorPicture pending_;  // the picture last shown, not yet written
     bool has_pending_ = false;
     double pending_from_s_ = 0.0;  // when it was first shown, from the start of the animation
     double shown_until_s_ = 0.0;   // the end of the last hold

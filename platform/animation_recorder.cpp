@@ -6,7 +6,10 @@ namespace velmarin {
 
 AnimationRecorder::AnimationRecorder(ScreenServices& inner, const DisplayModel& model, Animation& animation,
                                      const AnimationTiming& timing)
-    : ForwardingScreen(inner), model_(model), animation_(animation), timing_(timing),
+    : ForwardingScreen(inner),
+      model_(model),
+      animation_(animation),
+      timing_(timing),
       started_(timing.from_key <= 1) {}
 
 // The animation starts at the wait for the key of from_key: what the program did before it, the

@@ -39,8 +39,8 @@ private:
     Animation& animation_;
     AnimationTiming timing_;
     std::size_t keys_read_ = 0;
-    bool started_ = false;   // the program has waited for the key of from_key
-    bool new_wait_ = true;   // no picture taken since the last key or timed wait
+    bool started_ = false;  // the program has waited for the key of from_key
+    bool new_wait_ = true;  // no picture taken since the last key or timed wait
 };
 
 }  // namespace velmarin

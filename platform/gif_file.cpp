@@ -46,7 +46,8 @@ int display_color_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return color;
 }
 
-GifWriter::GifWriter(GifSink sink, int width, int height) : sink_(std::move(sink)), width_(width), height_(height) {
+GifWriter::GifWriter(GifSink sink, int width, int height)
+    : sink_(std::move(sink)), width_(width), height_(height) {
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return;
     int error = 0;
     gif_ = EGifOpen(&sink_, write_bytes, &error);
@@ -61,11 +62,12 @@ GifWriter::GifWriter(GifSink sink, int width, int height) : sink_(std::move(sink
     EGifSetGifVersion(gif_, true);  // GIF89a: delays and the loop
     ok_ = EGifPutScreenDesc(gif_, width, height, color_resolution, background_color, palette) == GIF_OK;
     GifFreeMapObject(palette);
-    ok_ = ok_ && EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-          EGifPutExtensionBlock(gif_, static_cast<int>(loop_application.size()), loop_application.data()) ==
-              GIF_OK &&
-          EGifPutExtensionBlock(gif_, static_cast<int>(loop_for_ever.size()), loop_for_ever.data()) == GIF_OK &&
-          EGifPutExtensionTrailer(gif_) == GIF_OK;
+    ok_ =
+        ok_ && EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+        EGifPutExtensionBlock(gif_, static_cast<int>(loop_application.size()), loop_application.data()) ==
+            GIF_OK &&
+        EGifPutExtensionBlock(gif_, static_cast<int>(loop_for_ever.size()), loop_for_ever.data()) == GIF_OK &&
+        EGifPutExtensionTrailer(gif_) == GIF_OK;
 }
 
 GifWriter::~GifWriter() {
@@ -74,9 +76,10 @@ GifWriter::~GifWriter() {
 
 bool GifWriter::add_frame(const GifRect& rect, int delay_cs) {
     if (!ok_) return false;
-    const bool fits = rect.left >= 0 && rect.top >= 0 && rect.width > 0 && rect.height > 0 &&
-                      rect.left + rect.width <= width_ && rect.top + rect.height <= height_ &&
-                      rect.colors.size() == static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
+    const bool fits =
+        rect.left >= 0 && rect.top >= 0 && rect.width > 0 && rect.height > 0 &&
+        rect.left + rect.width <= width_ && rect.top + rect.height <= height_ &&
+        rect.colors.size() == static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
     if (!fits || delay_cs < 1 || delay_cs > gif_longest_delay_cs) {
         ok_ = false;
         return false;
@@ -88,8 +91,8 @@ bool GifWriter::add_frame(const GifRect& rect, int delay_cs) {
     control.TransparentColor = NO_TRANSPARENT_COLOR;
     std::array<GifByteType, 4> extension{};
     EGifGCBToExtension(&control, extension.data());
-    ok_ = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension.size()), extension.data()) ==
-              GIF_OK &&
+    ok_ = EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extension.size()),
+                           extension.data()) == GIF_OK &&
           EGifPutImageDesc(gif_, rect.left, rect.top, rect.width, rect.height, false, nullptr) == GIF_OK;
     // giflib takes each line by a pointer to non-const and only reads it.
     std::vector<GifPixelType> line(static_cast<std::size_t>(rect.width));

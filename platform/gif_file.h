@@ -11,7 +11,7 @@ struct GifFileType;
 
 namespace velmarin {
 
-inline constexpr int gif_palette_size = 64;     // every display colour, numbered as the display numbers them
+inline constexpr int gif_palette_size = 64;  // every display colour, numbered as the display numbers them
 inline constexpr int gif_longest_delay_cs = 65535;  // a frame's delay is a 16-bit count of centiseconds
 
 // The display colour, 0 to 63, nearest to an RGB colour: exactly the colour for every RGB the

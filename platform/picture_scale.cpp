@@ -81,8 +81,10 @@ ScaledRect scale_rect(const std::vector<std::uint8_t>& source, int width, int he
     out.height = first_output_row(y1, height, output_height) - out.top;
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for_each_output_row(y0, y1, height, output_height, [&](int y, int s) {
-        std::uint8_t* row = out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
-        const std::uint8_t* from = source.data() + static_cast<std::size_t>(s) * static_cast<std::size_t>(width);
+        std::uint8_t* row =
+            out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+        const std::uint8_t* from =
+            source.data() + static_cast<std::size_t>(s) * static_cast<std::size_t>(width);
         for (int x = x0; x < x1; ++x)
             for (int k = 0; k < scale.factor; ++k) *row++ = from[x];
     });

@@ -42,7 +42,7 @@ Number number(const std::string& text) {
 
 // The run's three outputs.
 struct Outputs {
-    std::vector<std::vector<std::string>> data;     // without the header
+    std::vector<std::vector<std::string>> data;       // without the header
     std::map<int, std::vector<std::string>> samples;  // by column
     std::vector<std::string> trace;
     std::string data_header;
@@ -71,7 +71,9 @@ Outputs run(const testing::ScratchDir& dir, const std::string& keys) {
 constexpr std::size_t s_x = 1, s_f = 2, s_d1 = 5, s_d2 = 7, s_d3 = 9;
 // Columns of the data table.
 constexpr std::size_t d_f = 2, d_integral = 7;
-constexpr std::size_t d_order(int k) { return 2 + static_cast<std::size_t>(k); }
+constexpr std::size_t d_order(int k) {
+    return 2 + static_cast<std::size_t>(k);
+}
 
 // Where each order's lines were drawn, from the trace: the rows drawn through at each column.
 std::map<int, std::map<int, std::vector<double>>> drawn_ends(const std::vector<std::string>& trace) {
@@ -102,7 +104,9 @@ struct DerivativeCase {
 // The derivatives of a curve with an undefined stretch in the middle: every cell against the
 // samples table and the trace of the same run.
 TEST(ReplayData, DerivativesAreTheValuesTheirLinesWereDrawnThrough) {
-    const auto stretch = [](double x) { return x * x - 0.25 >= 0; };  // sqrt(x^2-0.25): undefined on (-0.5, 0.5)
+    const auto stretch = [](double x) {
+        return x * x - 0.25 >= 0;
+    };  // sqrt(x^2-0.25): undefined on (-0.5, 0.5)
     const std::string setup = "aasqrt(x^2-0.25){down}{down}{down}{down}{down}-1{down}1{down}-3{down}3";
     const DerivativeCase cases[] = {
         {"every column", setup + "{esc}Tddd", 1, {-1, 1, -3, 3}, stretch},
@@ -147,12 +151,14 @@ TEST(ReplayData, DerivativesAreTheValuesTheirLinesWereDrawnThrough) {
                 for (int k = column - reach_left; k <= column + reach_right; k += n)
                     from_defined_f = from_defined_f && f_defined_at(k);
                 if (cell.empty()) {
-                    EXPECT_FALSE(drawn_here && from_defined_f) << "d" << order << " at " << column << " is missing";
+                    EXPECT_FALSE(drawn_here && from_defined_f)
+                        << "d" << order << " at " << column << " is missing";
                     continue;
                 }
                 ++filled[order];
                 ASSERT_TRUE(drawn_here) << "d" << order << " at " << column << " was never drawn";
-                EXPECT_TRUE(from_defined_f) << "d" << order << " at " << column << " comes from an undefined f";
+                EXPECT_TRUE(from_defined_f)
+                    << "d" << order << " at " << column << " comes from an undefined f";
                 const double value = number<double>(cell);
                 for (const double y : ends.at(order).at(column))
                     EXPECT_EQ(y, value_to_row(c.window, value)) << "d" << order << " at " << column;
@@ -226,7 +232,8 @@ TEST(ReplayData, TheRunningIntegralIsTheProgramsOwnSum) {
             const int before = column > c.a_column ? column - 1 : column + 1;
             const auto& here = r.samples.at(column);
             const auto& prev = r.samples.at(before);
-            const double strip = (number<double>(here[s_x]) - number<double>(prev[s_x])) * number<double>(here[s_f]);
+            const double strip =
+                (number<double>(here[s_x]) - number<double>(prev[s_x])) * number<double>(here[s_f]);
             EXPECT_EQ(value, static_cast<float>(integral.at(before) + strip)) << column;
         }
     }
@@ -235,7 +242,8 @@ TEST(ReplayData, TheRunningIntegralIsTheProgramsOwnSum) {
 // Before any graph there is nothing to give but the header.
 TEST(ReplayData, NoGraphNoRows) {
     const testing::ScratchDir dir;
-    ASSERT_EQ(testing::run_replay({"--keys", "aa", "--data", dir.file("d.csv")}, {.out = dir.file("out")}), 0);
+    ASSERT_EQ(testing::run_replay({"--keys", "aa", "--data", dir.file("d.csv")}, {.out = dir.file("out")}),
+              0);
     EXPECT_EQ(testing::read_file(dir.file("d.csv")), "column,x,f,d1,d2,d3,d4,integral\n");
 }
 

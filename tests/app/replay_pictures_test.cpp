@@ -25,9 +25,9 @@ using testing::same_picture;
 using testing::StoredGif;
 
 // sin x on x from 0 to 6.28 and y from -1 to 1: 21 keys from the title screen to the curve.
-const std::vector<std::string> sine_curve = {"a", "a", "s", "i", "n", " ", "x", "{down}", "{down}", "{down}",
-                                             "{down}", "{down}", "{down}", "6", ".", "2", "8", "{down}", "-", "1",
-                                             "{esc}"};
+const std::vector<std::string> sine_curve = {
+    "a",      "a",      "s", "i", "n", " ", "x",      "{down}", "{down}", "{down}", "{down}",
+    "{down}", "{down}", "6", ".", "2", "8", "{down}", "-",      "1",      "{esc}"};
 
 std::vector<std::string> plus(std::vector<std::string> keys, const std::vector<std::string>& more) {
     keys.insert(keys.end(), more.begin(), more.end());
@@ -78,9 +78,9 @@ struct GifCase {
 
 TEST(ReplayGif, EachWaitForAKeyShowsTheRunnersPictureAndTangentsTakeATenth) {
     const std::vector<std::string> integral = {
-        "a", "a", "s", "i", "n", " ", "x", "{down}", "{down}", "3", ".", "1", "4", "1", "5", "9", "{down}", "{down}",
-        "{enter}", "{down}", "{down}", "6", ".", "2", "8", "{down}", "-", "2", ".", "5", "{down}", "2", ".", "5",
-        "{esc}", "i"};
+        "a", "a",      "s", "i", "n",      " ",      "x",       "{down}", "{down}", "3", ".",     "1",
+        "4", "1",      "5", "9", "{down}", "{down}", "{enter}", "{down}", "{down}", "6", ".",     "2",
+        "8", "{down}", "-", "2", ".",      "5",      "{down}",  "2",      ".",      "5", "{esc}", "i"};
     const GifCase cases[] = {
         {"the tangent slide", plus(sine_curve, {"t", "d"}), 22, 131},
         {"the four derivatives", plus(sine_curve, {"T", "d", "d", "d"}), 22, 0},
@@ -123,9 +123,12 @@ TEST(ReplayGif, EachWaitForAKeyShowsTheRunnersPictureAndTangentsTakeATenth) {
                 if (w.for_key) {
                     EXPECT_EQ(gif.frames[frame - 1].delay_cs, 100);
                     const auto png = dir.file("after.png");
-                    ASSERT_EQ(run_replay({"--keys", script(c.keys, keys_read), "--png", png}, {.out = dir.file("o")}), 0);
+                    ASSERT_EQ(run_replay({"--keys", script(c.keys, keys_read), "--png", png},
+                                         {.out = dir.file("o")}),
+                              0);
                     EXPECT_TRUE(same_picture(player.picture(), read_png(png)))
-                        << "the wait for key " << keys_read + 1 << " (after '" << script(c.keys, keys_read) << "')";
+                        << "the wait for key " << keys_read + 1 << " (after '" << script(c.keys, keys_read)
+                        << "')";
                 } else {
                     EXPECT_EQ(w.seconds, 0.1);
                     EXPECT_EQ(gif.frames[frame - 1].delay_cs, 10);
@@ -147,9 +150,10 @@ TEST(ReplayGif, FromKeyDropsTheFramesBeforeItsKey) {
     const testing::ScratchDir dir;
     const std::string keys = script(plus(sine_curve, {"t"}), 22);
     ASSERT_EQ(run_replay({"--keys", keys, "--gif", dir.file("whole.gif")}, {.out = dir.file("o")}), 0);
-    ASSERT_EQ(run_replay({"--keys", keys, "--gif", dir.file("part.gif"), "--from-key", "22", "--key-pause", "2.5"},
-                         {.out = dir.file("o")}),
-              0);
+    ASSERT_EQ(
+        run_replay({"--keys", keys, "--gif", dir.file("part.gif"), "--from-key", "22", "--key-pause", "2.5"},
+                   {.out = dir.file("o")}),
+        0);
     const StoredGif whole = testing::read_gif(dir.file("whole.gif"));
     const StoredGif part = testing::read_gif(dir.file("part.gif"));
     ASSERT_EQ(whole.error, "");
@@ -197,8 +201,9 @@ TEST(ReplayPictures, ScaleAndAspectRepeatTheScreensPixels) {
     };
     for (const Case& c : cases) {
         const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height);
-        std::vector<std::string> args{"--keys", keys, "--png", dir.file(name + ".png"), "--gif",
-                                      dir.file(name + ".gif"), "--from-key", "22"};
+        std::vector<std::string> args{
+            "--keys",     keys, "--png", dir.file(name + ".png"), "--gif", dir.file(name + ".gif"),
+            "--from-key", "22"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         ASSERT_EQ(run_replay(args, {.out = dir.file("o")}), 0) << name;
         const RgbImage png = read_png(dir.file(name + ".png"));

@@ -41,7 +41,7 @@ std::string key_script(const fs::path& path) {
 // What scripts/make-pictures makes of a key file: the runner's options of its "# make-pictures:"
 // line, or else the picture images/NAME.png. Files are relative to docs/.
 struct Made {
-    std::vector<std::string> options;  // the other options, such as --scale 2
+    std::vector<std::string> options;                          // the other options, such as --scale 2
     std::vector<std::pair<std::string, std::string>> outputs;  // --png, --gif or --data, and the file
 };
 
@@ -82,7 +82,8 @@ std::string difference(const std::string& option, const fs::path& committed, con
     const testing::StoredGif a = testing::read_gif(committed);
     const testing::StoredGif b = testing::read_gif(now);
     if (!a.error.empty() || !b.error.empty()) return "cannot be read: " + a.error + b.error;
-    if (a.width != b.width || a.height != b.height || a.palette != b.palette || a.frames.size() != b.frames.size())
+    if (a.width != b.width || a.height != b.height || a.palette != b.palette ||
+        a.frames.size() != b.frames.size())
         return "is another animation";
     for (std::size_t k = 0; k < a.frames.size(); ++k) {
         const testing::StoredFrame& f = a.frames[k];
@@ -121,7 +122,8 @@ TEST(GuidePictures, EveryKeyScriptStillMakesItsFiles) {
                 fs::remove(actual[k]);
             } else {
                 ADD_FAILURE() << "docs/" << file << " " << fault << ": it is not what " << name
-                              << ".keys makes now (" << actual[k] << "); remake it with scripts/make-pictures";
+                              << ".keys makes now (" << actual[k]
+                              << "); remake it with scripts/make-pictures";
             }
         }
     }
@@ -155,7 +157,8 @@ std::vector<std::vector<std::string>> code_blocks(const std::vector<std::string>
     for (std::size_t k = 0; k < guide.size(); ++k) {
         const std::string& line = guide[k];
         const bool code = line.starts_with("    ");
-        const bool blank_inside = line.empty() && in_block && k + 1 < guide.size() && guide[k + 1].starts_with("    ");
+        const bool blank_inside =
+            line.empty() && in_block && k + 1 < guide.size() && guide[k + 1].starts_with("    ");
         if (code || blank_inside) {
             if (!in_block) blocks.emplace_back();
             blocks.back().push_back(code ? line.substr(4) : std::string());
@@ -203,7 +206,8 @@ TEST(GuidePictures, TheDataShownIsTheDataFile) {
             csv += (first == std::string::npos ? std::string() : cell.substr(first, last - first + 1)) + ",";
         }
         csv.pop_back();
-        EXPECT_TRUE(rows.contains(csv)) << "the guide shows the row " << csv << ", which reciprocal.csv lacks";
+        EXPECT_TRUE(rows.contains(csv))
+            << "the guide shows the row " << csv << ", which reciprocal.csv lacks";
         ++shown;
     }
     EXPECT_GT(shown, 0u) << "the guide shows no row of reciprocal.csv";

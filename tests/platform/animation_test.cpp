@@ -50,8 +50,9 @@ struct Shown {
 // The animation of the pictures, each held as given, with the last one given to end().
 StoredGif animate(const std::vector<Shown>& shown, const Shown& last, const PictureScale& scale = {}) {
     std::string bytes;
-    GifWriter gif([&bytes](const std::uint8_t* d, std::size_t n) { bytes.append(reinterpret_cast<const char*>(d), n); },
-                  scaled_width(scale, w), scaled_height(scale, w, h));
+    GifWriter gif(
+        [&bytes](const std::uint8_t* d, std::size_t n) { bytes.append(reinterpret_cast<const char*>(d), n); },
+        scaled_width(scale, w), scaled_height(scale, w, h));
     Animation animation(gif, w, h, scale);
     for (const Shown& s : shown) animation.show(s.picture, s.hold_s);
     EXPECT_TRUE(animation.end(last.picture, last.hold_s));
@@ -77,8 +78,8 @@ void expect_frames(const StoredGif& gif, const std::vector<FrameShape>& expected
 
 TEST(Animation, FramesMergeStoreTheChangedRectangleAndTakeTheirTimeFromTheClock) {
     const ColorPicture a = plain(1);
-    const ColorPicture b = with_block(a, 3, 2, 6, 4, 14);            // a block appears
-    const ColorPicture c = with_block(b, 10, 7, 11, 8, 60);          // and a pixel far from it
+    const ColorPicture b = with_block(a, 3, 2, 6, 4, 14);    // a block appears
+    const ColorPicture c = with_block(b, 10, 7, 11, 8, 60);  // and a pixel far from it
     struct Case {
         const char* what;
         std::vector<Shown> shown;
@@ -97,8 +98,16 @@ TEST(Animation, FramesMergeStoreTheChangedRectangleAndTakeTheirTimeFromTheClock)
         {"tenths of a second are ten centiseconds each, ten times over",
          {{a, 0.1}, {b, 0.1}, {a, 0.1}, {b, 0.1}, {a, 0.1}, {b, 0.1}, {a, 0.1}, {b, 0.1}, {a, 0.1}, {b, 0.1}},
          {b, 0.0},
-         {{0, 0, w, h, 10}, {3, 2, 3, 2, 10}, {3, 2, 3, 2, 10}, {3, 2, 3, 2, 10}, {3, 2, 3, 2, 10},
-          {3, 2, 3, 2, 10}, {3, 2, 3, 2, 10}, {3, 2, 3, 2, 10}, {3, 2, 3, 2, 10}, {3, 2, 3, 2, 10}}},
+         {{0, 0, w, h, 10},
+          {3, 2, 3, 2, 10},
+          {3, 2, 3, 2, 10},
+          {3, 2, 3, 2, 10},
+          {3, 2, 3, 2, 10},
+          {3, 2, 3, 2, 10},
+          {3, 2, 3, 2, 10},
+          {3, 2, 3, 2, 10},
+          {3, 2, 3, 2, 10},
+          {3, 2, 3, 2, 10}}},
         {"a picture too short to see is left out, and the next frame covers its change too",
          {{a, 1.0}, {b, 0.004}, {c, 0.5}},
          {c, 0.0},
@@ -115,10 +124,7 @@ TEST(Animation, FramesMergeStoreTheChangedRectangleAndTakeTheirTimeFromTheClock)
          {{a, 1.0}},
          {b, 1.0},
          {{0, 0, w, h, 100}, {3, 2, 3, 2, 100}}},
-        {"nothing shown: the end picture is the whole animation",
-         {},
-         {b, 2.0},
-         {{0, 0, w, h, 200}}},
+        {"nothing shown: the end picture is the whole animation", {}, {b, 2.0}, {{0, 0, w, h, 200}}},
         {"the last frame is held even when its wait was too short to see",
          {{a, 1.0}, {b, 0.001}},
          {b, 0.0},
@@ -188,15 +194,16 @@ private:
 StoredGif record(std::size_t from_key, double key_pause_s, std::vector<RgbImage>* at_waits = nullptr) {
     PollingScreen screen({"a", "b"});
     std::string bytes;
-    GifWriter gif([&bytes](const std::uint8_t* d, std::size_t n) { bytes.append(reinterpret_cast<const char*>(d), n); },
-                  640, 350);
+    GifWriter gif(
+        [&bytes](const std::uint8_t* d, std::size_t n) { bytes.append(reinterpret_cast<const char*>(d), n); },
+        640, 350);
     Animation animation(gif, 640, 350, {});
     AnimationRecorder recorder(screen, screen.model(), animation, {key_pause_s, from_key});
     ScreenServices& program = recorder;
     program.set_mode(9);
     program.draw_line(0, 0, 10, 0, 15);
     EXPECT_EQ(wait_for_key(program), "a");  // the title: one frame for the key, polls and all
-    for (int k = 0; k < 3; ++k) {            // three tangents, a tenth of a second each
+    for (int k = 0; k < 3; ++k) {           // three tangents, a tenth of a second each
         const PixelRect under = program.save_rect(100, 100, 140, 140);
         program.draw_line(100 + 10 * k, 100, 140, 140, 14);
         program.wait_seconds(0.1);

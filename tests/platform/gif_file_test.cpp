@@ -25,7 +25,8 @@ GifSink into(std::string& bytes) {
 }
 
 GifRect filled(int left, int top, int width, int height, std::uint8_t color) {
-    return {left, top, width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), color)};
+    return {left, top, width, height,
+            std::vector<std::uint8_t>(static_cast<std::size_t>(width * height), color)};
 }
 
 TEST(GifFile, EveryRenderedColourIsItsDisplayColour) {

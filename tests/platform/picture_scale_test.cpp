@@ -19,8 +19,9 @@ TEST(PictureScale, Sizes) {
         int out_width, out_height;
     };
     const Case cases[] = {
-        {{1, false}, 640, 350, 640, 350},   {{2, false}, 640, 350, 1280, 700}, {{8, false}, 640, 350, 5120, 2800},
-        {{1, true}, 640, 350, 640, 480},    {{2, true}, 640, 350, 1280, 960},  {{8, true}, 640, 350, 5120, 3840},
+        {{1, false}, 640, 350, 640, 350},   {{2, false}, 640, 350, 1280, 700},
+        {{8, false}, 640, 350, 5120, 2800}, {{1, true}, 640, 350, 640, 480},
+        {{2, true}, 640, 350, 1280, 960},   {{8, true}, 640, 350, 5120, 3840},
         {{3, true}, 640, 200, 1920, 1440},  // mode 2's 200 rows fill the same 4:3 picture
     };
     for (const Case& c : cases) {
@@ -45,7 +46,8 @@ TEST(PictureScale, EachOutputRowShowsTheNearestSourceRow) {
             const int s = source_row(y, c.source, c.output);
             const double middle = (y + 0.5) * c.source / c.output;
             EXPECT_LE(std::abs(middle - (s + 0.5)), 0.5) << c.source << " to " << c.output << ", row " << y;
-            EXPECT_TRUE(s == previous || s == previous + 1) << c.source << " to " << c.output << ", row " << y;
+            EXPECT_TRUE(s == previous || s == previous + 1)
+                << c.source << " to " << c.output << ", row " << y;
             if (y == 0 || s != previous) {
                 EXPECT_EQ(first_output_row(s, c.source, c.output), y) << s;
             }
@@ -82,7 +84,8 @@ TEST(PictureScale, EveryOutputPixelRepeatsOneScreenPixel) {
             const int s = source_row(y, 350, out.height);
             for (int x = 0; x < out.width; ++x)
                 ASSERT_EQ(at(out, x, y), at(screen, x / scale.factor, s))
-                    << "scale " << scale.factor << (scale.four_by_three ? " 4:3" : "") << " at " << x << "," << y;
+                    << "scale " << scale.factor << (scale.four_by_three ? " 4:3" : "") << " at " << x << ","
+                    << y;
         }
     }
     EXPECT_EQ(scale_picture(screen, {1, false}).rgb, screen.rgb);
@@ -101,7 +104,8 @@ TEST(PictureScale, ARectangleIsItsPartOfTheWholePicture) {
     struct Case {
         int x0, y0, x1, y1;
     };
-    const Case rects[] = {{0, 0, width, height}, {3, 4, 10, 5}, {63, 34, 64, 35}, {20, 0, 41, 35}, {0, 17, 1, 18}};
+    const Case rects[] = {
+        {0, 0, width, height}, {3, 4, 10, 5}, {63, 34, 64, 35}, {20, 0, 41, 35}, {0, 17, 1, 18}};
     for (const PictureScale scale : {PictureScale{1, false}, PictureScale{3, false}, PictureScale{2, true}}) {
         const RgbImage whole = scale_picture(as_rgb, scale);
         for (const Case& r : rects) {

@@ -45,7 +45,8 @@ struct Bytes {
 };
 inline int read_bytes(GifFileType* gif, GifByteType* out, int size) {
     auto* bytes = static_cast<Bytes*>(gif->UserData);
-    const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(size), bytes->data.size() - bytes->at);
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(size), bytes->data.size() - bytes->at);
     std::copy_n(bytes->data.data() + bytes->at, n, out);
     bytes->at += n;
     return static_cast<int>(n);
@@ -86,7 +87,8 @@ inline StoredGif decode_gif(std::string_view data) {
             frame.delay_cs = control.DelayTime;
             frame.disposal = control.DisposalMode;
         }
-        const std::size_t size = static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
+        const std::size_t size =
+            static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(frame.height);
         frame.colors.assign(image.RasterBits, image.RasterBits + size);
         out.frames.push_back(std::move(frame));
     }
@@ -105,8 +107,8 @@ inline StoredGif decode_gif(std::string_view data) {
         return false;
     };
     out.loops_for_ever = loops(gif->ExtensionBlocks, gif->ExtensionBlockCount) ||
-                         (gif->ImageCount > 0 &&
-                          loops(gif->SavedImages[0].ExtensionBlocks, gif->SavedImages[0].ExtensionBlockCount));
+                         (gif->ImageCount > 0 && loops(gif->SavedImages[0].ExtensionBlocks,
+                                                       gif->SavedImages[0].ExtensionBlockCount));
     DGifCloseFile(gif, nullptr);
     return out;
 }
