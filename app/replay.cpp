@@ -12,7 +12,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "graph/data_table.h"
+#include "app/data_table.h"
 #include "graph/sample_table.h"
 #include "platform/animation.h"
 #include "platform/animation_recorder.h"
