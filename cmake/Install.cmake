@@ -138,6 +138,12 @@ if(VELMARIN_TESTS)
   add_test(NAME packaging.guide_examples
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/guide_examples.sh $<TARGET_FILE:velmarin-replay>)
 
+  # scripts/make-pictures rewrites only the pictures whose pixels change.
+  add_test(NAME packaging.make_pictures
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/make_pictures.sh ${PROJECT_SOURCE_DIR}
+      $<TARGET_FILE:velmarin-replay>)
+  set_tests_properties(packaging.make_pictures PROPERTIES SKIP_RETURN_CODE 77)
+
   # The hardening of release builds, read from the programs themselves.
   if(VELMARIN_HARDENED)
     set(velmarin_programs $<TARGET_FILE:velmarin-replay>)
