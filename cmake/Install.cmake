@@ -156,9 +156,15 @@ if(VELMARIN_TESTS)
 
   find_program(VELMARIN_LINTIAN lintian)
   if(VELMARIN_LINTIAN)
+    # Only a release build's package is hardened; a sanitizer build's is checked for the rest.
+    if(VELMARIN_HARDENED)
+      set(velmarin_check_hardening 1)
+    else()
+      set(velmarin_check_hardening 0)
+    endif()
     add_test(NAME packaging.lintian
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/lintian_clean.sh ${VELMARIN_LINTIAN}
-        ${velmarin_deb_dir})
+        ${velmarin_deb_dir} ${velmarin_check_hardening})
     set_tests_properties(packaging.lintian PROPERTIES FIXTURES_REQUIRED velmarin_deb)
   else()
     message(STATUS "lintian not found: the package check test is left out (Debian package 'lintian')")

@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -55,12 +57,32 @@ Identity identity(const std::string& path) {
     return {0, 0, target};
 }
 
-// followed_links, with what lstat says of the end of the links (exists: false when nothing is there).
+// A link of /proc, such as /proc/self/fd/1 that /dev/stdout leads to, names an open descriptor
+// (a pipe, a terminal, a file already open), not a path to follow.
+bool names_a_descriptor(const std::string& link) {
+    struct statfs system {};
+    return ::statfs(split(link).folder.c_str(), &system) == 0 && system.f_type == PROC_SUPER_MAGIC;
+}
+
+// The descriptor a link of /proc/self/fd names, or -1.
+int descriptor_number(const std::string& link) {
+    constexpr std::string_view own = "/proc/self/fd/";
+    if (!link.starts_with(own) || link.size() == own.size()) return -1;
+    int number = 0;
+    for (const char ch : std::string_view(link).substr(own.size())) {
+        if (ch < '0' || ch > '9' || number > 100'000) return -1;
+        number = number * 10 + (ch - '0');
+    }
+    return number;
+}
+
+// followed_links, with what lstat says of the end of the links (exists: false when nothing is
+// there); a descriptor's link is where it ends.
 std::string follow_links(const std::string& path, struct stat& status, bool& exists) {
     std::string current = path;
     for (int n = 0; n < most_links; ++n) {
         exists = ::lstat(current.c_str(), &status) == 0;
-        if (!exists || !S_ISLNK(status.st_mode)) return current;
+        if (!exists || !S_ISLNK(status.st_mode) || names_a_descriptor(current)) return current;
         std::string link(PATH_MAX, '\0');
         const ssize_t size = ::readlink(current.c_str(), link.data(), link.size());
         if (size < 0) return current;
@@ -92,8 +114,12 @@ void OutputFile::open_new_file(const std::string& path) {
     target_ = follow_links(path, status, exists);
     if (!exists && errno != ENOENT) return fail(errno);
     if (exists && S_ISDIR(status.st_mode)) return fail(EISDIR);
+    // Devices, pipes and descriptors keep no earlier contents to save: written as they are. One
+    // of the runner's own descriptors (/dev/stdout) is written through a copy of it, so that what
+    // follows on it, such as the end line, comes after the file, not over it.
     if (exists && !S_ISREG(status.st_mode)) {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        const int own = S_ISLNK(status.st_mode) ? descriptor_number(target_) : -1;
+        fd_ = own >= 0 ? ::fcntl(own, F_DUPFD_CLOEXEC, 0) : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd_ < 0) fail(errno);
         return;
     }

@@ -96,6 +96,19 @@ TEST_F(ReplayFiles, AFailedWriteKeepsTheEarlierFileWhole) {
     EXPECT_EQ(read_png(file("graph.png")).width, 640);
 }
 
+// /dev/stdout is the runner's own standard output, whatever it is: the file comes first on it,
+// then the end line, into a file as into a pipe.
+TEST_F(ReplayFiles, StandardOutputAsAnOutputFile) {
+    ASSERT_EQ(replay({"--keys", "a", "--text", file("help.txt")}).status, 0);
+    const std::string expected = read_file(file("help.txt")) + "end: waiting\n";
+    ASSERT_EQ(expected.size(), 25u * 81 + 13);
+    for (const std::string& prefix : {std::string(), std::string("sh -c '\"$0\" \"$@\" | cat'")}) {
+        const RunResult run = replay({"--keys", "a", "--text", "/dev/stdout"}, {.prefix = prefix});
+        EXPECT_EQ(run.status, 0) << prefix << run.err;
+        EXPECT_EQ(run.out, expected) << prefix;
+    }
+}
+
 // The end line is part of what the runner answers: losing it is a failure, and so is losing the
 // answer to --help or --version.
 TEST_F(ReplayFiles, AFailedStandardOutputIsAnError) {
