@@ -66,7 +66,8 @@ struct ParsedLine {
 // (through links too), which would leave one file holding the other's bytes. The key file
 // counts as well: a run must not write over its own script.
 std::string clashing_options(const ReplayOptions& options) {
-    if (options.keys && options.keys_file) return "options '--keys' and '--keys-file' cannot be given together";
+    if (options.keys && options.keys_file)
+        return "options '--keys' and '--keys-file' cannot be given together";
     std::vector<const OptionName*> files;
     for (const OptionName& option : option_names) {
         const std::optional<std::string>& path = options.*(option.field);

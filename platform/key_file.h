@@ -11,7 +11,7 @@ namespace velmarin {
 // keys and a line whose first character is # is a comment. The other lines are joined.
 struct KeyFile {
     std::string script;
-    std::string error;       // empty when every line is valid; otherwise the first line's fault
+    std::string error;           // empty when every line is valid; otherwise the first line's fault
     std::size_t error_line = 0;  // the faulty line, counted from 1
 };
 

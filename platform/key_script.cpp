@@ -49,7 +49,8 @@ ScannedKey scan_key(std::string_view script, std::size_t at) {
         return {0, {}, "unterminated key name {" + excerpt(script.substr(at + 1))};
     const std::string_view name = script.substr(at + 1, close - at - 1);
     for (const NamedKey& k : named_keys) {
-        if (k.name == name) return {close - at + 1, k.extended ? keys::extended(k.code) : std::string(1, k.code), {}};
+        if (k.name == name)
+            return {close - at + 1, k.extended ? keys::extended(k.code) : std::string(1, k.code), {}};
     }
     return {0, {}, "unknown key name {" + excerpt(name, "}")};
 }

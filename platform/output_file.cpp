@@ -19,7 +19,7 @@ namespace velmarin {
 namespace {
 
 constexpr std::size_t buffer_bytes = 1 << 16;
-constexpr int most_links = 40;       // as many as the kernel follows in one path
+constexpr int most_links = 40;         // as many as the kernel follows in one path
 constexpr int most_temporaries = 100;  // names tried for the new file before giving up
 
 struct SplitPath {
@@ -119,7 +119,8 @@ void OutputFile::open_new_file(const std::string& path) {
     // follows on it, such as the end line, comes after the file, not over it.
     if (exists && !S_ISREG(status.st_mode)) {
         const int own = S_ISLNK(status.st_mode) ? descriptor_number(target_) : -1;
-        fd_ = own >= 0 ? ::fcntl(own, F_DUPFD_CLOEXEC, 0) : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        fd_ = own >= 0 ? ::fcntl(own, F_DUPFD_CLOEXEC, 0)
+                       : ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         if (fd_ < 0) fail(errno);
         return;
     }

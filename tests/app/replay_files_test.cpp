@@ -59,7 +59,8 @@ TEST_F(ReplayFiles, TwoOptionsNamingOneFileAreAUsageError) {
         EXPECT_FALSE(fs::exists(file("later.txt"))) << c.complaint;
     }
     // Different files, and the standard input as the key file, are fine.
-    EXPECT_EQ(replay({"--keys-file", "-", "--png", file("a.png"), "--text", file("a.txt")}, {.in = file("lesson.keys")})
+    EXPECT_EQ(replay({"--keys-file", "-", "--png", file("a.png"), "--text", file("a.txt")},
+                     {.in = file("lesson.keys")})
                   .status,
               0);
 }
@@ -81,8 +82,8 @@ TEST_F(ReplayFiles, AFailedWriteKeepsTheEarlierFileWhole) {
     const std::set<std::string> before = names();
 
     // SIGXFSZ ignored: the write fails with EFBIG instead of killing the runner.
-    const RunResult run = replay({"--keys", "a", "--png", file("graph.png"), "--text", file("graph.txt"), "--trace",
-                                  file("graph.trace"), "--samples", file("graph.csv")},
+    const RunResult run = replay({"--keys", "a", "--png", file("graph.png"), "--text", file("graph.txt"),
+                                  "--trace", file("graph.trace"), "--samples", file("graph.csv")},
                                  {.prefix = "sh -c 'trap \"\" XFSZ; ulimit -f 1 && exec \"$0\" \"$@\"'"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "end: waiting\n");
@@ -117,10 +118,12 @@ TEST_F(ReplayFiles, AFailedStandardOutputIsAnError) {
              {"--keys", "a"}, {"--keys", "aa{up}{enter}{esc}zz"}, {"--help"}, {"--version"}}) {
         const RunResult run = replay(args, {.out = "/dev/full"});
         EXPECT_EQ(run.status, 1) << args[0];
-        EXPECT_EQ(run.err, "velmarin-replay: cannot write standard output: No space left on device\n") << args[0];
+        EXPECT_EQ(run.err, "velmarin-replay: cannot write standard output: No space left on device\n")
+            << args[0];
     }
     // A closed standard output fails the same way.
-    const RunResult closed = replay({"--version"}, {.out = "/dev/full", .prefix = "sh -c 'exec \"$0\" \"$@\" >&-'"});
+    const RunResult closed =
+        replay({"--version"}, {.out = "/dev/full", .prefix = "sh -c 'exec \"$0\" \"$@\" >&-'"});
     EXPECT_EQ(closed.status, 1);
     EXPECT_EQ(closed.err, "velmarin-replay: cannot write standard output: Bad file descriptor\n");
 }

@@ -133,11 +133,11 @@ TEST_F(Replay, SamplesAreTheTableOfEveryColumn) {
 TEST_F(Replay, HelpAndVersion) {
     const RunResult help = replay({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(
-        help.out.rfind("usage: velmarin-replay [--keys SCRIPT | --keys-file FILE] [--png FILE] [--text FILE]\n"
-                       "                       [--trace FILE] [--samples FILE]\n",
-                       0),
-        0u)
+    EXPECT_EQ(help.out.rfind(
+                  "usage: velmarin-replay [--keys SCRIPT | --keys-file FILE] [--png FILE] [--text FILE]\n"
+                  "                       [--trace FILE] [--samples FILE]\n",
+                  0),
+              0u)
         << help.out;
     const RunResult version = replay({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -176,9 +176,11 @@ TEST_F(Replay, UsageErrorsShowWhatWasTypedShortAndEscaped) {
     } cases[] = {
         {{"--keys", "{" + long_name + "}"},
          "velmarin-replay: unknown key name {" + forty + "...}, 100000 characters long\n"},
-        {{"--keys", "a{" + long_name}, "velmarin-replay: unterminated key name {" + forty + "..., 100000 characters long\n"},
+        {{"--keys", "a{" + long_name},
+         "velmarin-replay: unterminated key name {" + forty + "..., 100000 characters long\n"},
         {{"--keys", "{\x1b[2J\n}"}, "velmarin-replay: unknown key name {\\x1b[2J\\n}\n"},
-        {{"--" + long_name}, "velmarin-replay: unknown option '--" + std::string(38, 'a') + "...', 100002 characters long\n"},
+        {{"--" + long_name},
+         "velmarin-replay: unknown option '--" + std::string(38, 'a') + "...', 100002 characters long\n"},
         {{"a\rb"}, "velmarin-replay: unexpected argument 'a\\rb'\n"},
     };
     for (const Case& c : cases) {
@@ -217,10 +219,12 @@ TEST_F(Replay, KeyFileRunsTheSameKeysAsTheCommandLine) {
                                                             "-1{esc}\n"
                                                             "\n"
                                                             "td";
-    ASSERT_EQ(replay({"--keys", keys, "--trace", file("typed.trace"), "--samples", file("typed.csv")}).status, 0);
+    ASSERT_EQ(replay({"--keys", keys, "--trace", file("typed.trace"), "--samples", file("typed.csv")}).status,
+              0);
     for (const std::string& from : {file("lesson.keys").string(), std::string("-")}) {
-        const RunResult run = replay({"--keys-file", from, "--trace", file("file.trace"), "--samples", file("file.csv")},
-                                     {.in = file("lesson.keys")});
+        const RunResult run =
+            replay({"--keys-file", from, "--trace", file("file.trace"), "--samples", file("file.csv")},
+                   {.in = file("lesson.keys")});
         EXPECT_EQ(run.status, 0) << from << run.err;
         EXPECT_EQ(run.out, "end: waiting\n") << from;
         EXPECT_EQ(read_file(file("file.trace")), read_file(file("typed.trace"))) << from;
@@ -234,7 +238,8 @@ TEST_F(Replay, KeyFileRunsTheSameKeysAsTheCommandLine) {
         const std::string line = std::string(79, 'Z') + "\n";
         for (int i = 0; i < 10 * 1024 * 1024 / 80; ++i) big << line;
     }
-    const RunResult run = replay({"--keys-file", file("big.keys"), "--text", file("big.txt")}, {.prefix = "timeout 120"});
+    const RunResult run =
+        replay({"--keys-file", file("big.keys"), "--text", file("big.txt")}, {.prefix = "timeout 120"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "end: waiting\n");
     const std::vector<std::string> text = read_lines(file("big.txt"));
@@ -253,8 +258,10 @@ TEST_F(Replay, KeyFileFaultsAreUsageErrorsWithTheReasonOrLine) {
     } cases[] = {
         {{"--keys-file", path + "missing.keys"},
          "velmarin-replay: cannot read " + path + "missing.keys: No such file or directory\n"},
-        {{"--keys-file", path + "folder"}, "velmarin-replay: cannot read " + path + "folder: Is a directory\n"},
-        {{"--keys-file", path + "typo.keys"}, "velmarin-replay: " + path + "typo.keys:3: unknown key name {hme}\n"},
+        {{"--keys-file", path + "folder"},
+         "velmarin-replay: cannot read " + path + "folder: Is a directory\n"},
+        {{"--keys-file", path + "typo.keys"},
+         "velmarin-replay: " + path + "typo.keys:3: unknown key name {hme}\n"},
         {{"--keys-file", path + "huge-name.keys"},
          "velmarin-replay: " + path + "huge-name.keys:2: unknown key name {" + std::string(40, 'a') +
              "...}, 10000000 characters long\n"},

@@ -21,7 +21,7 @@ TEST(KeyFile, LinesAreJoinedWithoutTheirEndsAndCommentsLeftOut) {
         {"aa\n", "aa"},
         {"# the title screen and the help page\naa\nsin x{esc}\n", "aasin x{esc}"},
         {"aa\r\nsin x\r\n{enter}\r\n", "aasin x{enter}"},  // a file from Windows
-        {"a\n\n\nb", "ab"},                                 // blank lines press nothing
+        {"a\n\n\nb", "ab"},                                // blank lines press nothing
         {"a # not a comment\n #nor this\n#but this\n", "a # not a comment #nor this"},
         {"a\rb\n", "a\rb"},  // a carriage return inside a line is a key
         {"{{\n{up}", "{{{up}"},

@@ -73,7 +73,8 @@ TEST(KeyScript, FaultsShowAShortEscapedExcerpt) {
     const std::string shown = std::string(40, 'a') + "...";
     EXPECT_EQ(key_script_fault("x{" + long_name + "}"),
               "unknown key name {" + shown + "}, 1000000 characters long");
-    EXPECT_EQ(key_script_fault("x{" + long_name), "unterminated key name {" + shown + ", 1000000 characters long");
+    EXPECT_EQ(key_script_fault("x{" + long_name),
+              "unterminated key name {" + shown + ", 1000000 characters long");
     EXPECT_EQ(key_script_fault("ab{{{enter}{up}{del}c"), "");
 }
 

@@ -75,9 +75,12 @@ TEST(TraceScreen, ControlCharactersKeepOneCallALine) {
         std::string key;
         std::string line;
     } cases[] = {
-        {"\n", "read_key \"\\n\""},        {"\r", "read_key \"\\r\""},
-        {"\t", "read_key \"\\t\""},        {"\x1b", "read_key \"\\x1b\""},
-        {"\x7f", "read_key \"\\x7f\""},    {"\xe9", "read_key \"\\xe9\""},
+        {"\n", "read_key \"\\n\""},
+        {"\r", "read_key \"\\r\""},
+        {"\t", "read_key \"\\t\""},
+        {"\x1b", "read_key \"\\x1b\""},
+        {"\x7f", "read_key \"\\x7f\""},
+        {"\xe9", "read_key \"\\xe9\""},
         {std::string(1, '\0'), "read_key \"\\0\""},
     };
     for (const Case& c : cases) {

@@ -71,7 +71,7 @@ inline bool same_picture(const RgbImage& a, const RgbImage& b) {
 struct ReplayRedirects {
     std::filesystem::path out{};
     std::filesystem::path err{};
-    std::string prefix{};     // a command the runner runs under, such as "timeout 120"
+    std::string prefix{};        // a command the runner runs under, such as "timeout 120"
     std::filesystem::path in{};  // standard input; nothing (/dev/null) when empty
 };
 
@@ -99,7 +99,8 @@ struct RunResult {
 class ReplayFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "velmarin-replay-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmarin-replay-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
