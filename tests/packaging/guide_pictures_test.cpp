@@ -24,15 +24,6 @@ using testing::read_png;
 using testing::run_replay;
 using testing::same_picture;
 
-// The key script format of scripts/make-pictures: # lines are comments, the rest is joined.
-std::string key_script(const fs::path& path) {
-    std::ifstream in(path);
-    std::string keys;
-    for (std::string line; std::getline(in, line);)
-        if (!line.starts_with('#')) keys += line;
-    return keys;
-}
-
 TEST(GuidePictures, EveryKeyScriptStillDrawsItsPicture) {
     std::vector<fs::path> scripts;
     for (const auto& entry : fs::directory_iterator(docs_dir / "keys"))
@@ -44,7 +35,8 @@ TEST(GuidePictures, EveryKeyScriptStillDrawsItsPicture) {
         // The picture as drawn now goes to the build tree, where a person can look at it.
         const fs::path actual = fs::absolute("guide-" + name + ".actual.png");
         const fs::path out = fs::absolute("guide-" + name + ".out");
-        ASSERT_EQ(run_replay({"--keys", key_script(script), "--png", actual}, {.out = out}), 0) << name;
+        // Run as scripts/make-pictures runs them: key files of the runner's --keys-file.
+        ASSERT_EQ(run_replay({"--keys-file", script.string(), "--png", actual}, {.out = out}), 0) << name;
         EXPECT_EQ(read_file(out), "end: waiting\n") << name << ".keys no longer fits the program";
 
         // Compared decoded, so that a change of the PNG encoder alone does not count as a change.
