@@ -6,11 +6,11 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
-#include <fstream>
-#include <memory>
+#include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string_view>
-#include <system_error>
+#include <utility>
 
 #include "app/data_table.h"
 #include "graph/sample_table.h"
@@ -18,9 +18,12 @@
 #include "platform/animation_recorder.h"
 #include "platform/display_model.h"
 #include "platform/gif_file.h"
+#include "platform/key_file.h"
 #include "platform/key_script.h"
+#include "platform/output_file.h"
 #include "platform/picture_scale.h"
 #include "platform/png_file.h"
+#include "platform/quoted_text.h"
 #include "platform/trace_screen.h"
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"
@@ -30,12 +33,13 @@ namespace {
 
 constexpr std::string_view program_name = "velmarin-replay";
 constexpr std::size_t keys_per_piece = 4096;
-constexpr std::size_t file_buffer_bytes = 1 << 16;
+constexpr std::string_view standard_input = "-";
 
 // --- The command line -------------------------------------------------------------------------
 
 struct ReplayOptions {
     std::optional<std::string> keys;
+    std::optional<std::string> keys_file;
     std::optional<std::string> png;
     std::optional<std::string> text;
     std::optional<std::string> trace;
@@ -51,19 +55,21 @@ struct ReplayOptions {
 struct OptionName {
     std::string_view name;
     std::optional<std::string> ReplayOptions::*field;
+    bool names_a_file = true;  // the others give a value or the keys themselves
 };
 
-constexpr std::array<OptionName, 11> option_names{{
-    {"--keys", &ReplayOptions::keys},
+constexpr std::array<OptionName, 12> option_names{{
+    {"--keys", &ReplayOptions::keys, false},
+    {"--keys-file", &ReplayOptions::keys_file},
     {"--png", &ReplayOptions::png},
     {"--text", &ReplayOptions::text},
     {"--trace", &ReplayOptions::trace},
     {"--samples", &ReplayOptions::samples},
     {"--gif", &ReplayOptions::gif},
-    {"--key-pause", &ReplayOptions::key_pause},
-    {"--from-key", &ReplayOptions::from_key},
-    {"--scale", &ReplayOptions::scale},
-    {"--aspect", &ReplayOptions::aspect},
+    {"--key-pause", &ReplayOptions::key_pause, false},
+    {"--from-key", &ReplayOptions::from_key, false},
+    {"--scale", &ReplayOptions::scale, false},
+    {"--aspect", &ReplayOptions::aspect, false},
     {"--data", &ReplayOptions::data},
 }};
 
@@ -74,6 +80,27 @@ struct ParsedLine {
     ReplayOptions options;
     std::string error;
 };
+
+// Options that cannot go together: both ways of giving the keys, or two options naming one file
+// (through links too), which would leave one file holding the other's bytes. The key file
+// counts as well: a run must not write over its own script.
+std::string clashing_options(const ReplayOptions& options) {
+    if (options.keys && options.keys_file)
+        return "options '--keys' and '--keys-file' cannot be given together";
+    std::vector<const OptionName*> files;
+    for (const OptionName& option : option_names) {
+        const std::optional<std::string>& path = options.*(option.field);
+        if (!option.names_a_file || !path) continue;
+        if (option.field == &ReplayOptions::keys_file && *path == standard_input) continue;
+        for (const OptionName* earlier : files) {
+            if (same_file(*(options.*(earlier->field)), *path))
+                return "options '" + std::string(earlier->name) + "' and '" + std::string(option.name) +
+                       "' name the same file";
+        }
+        files.push_back(&option);
+    }
+    return {};
+}
 
 // An option's argument is always the next word, even one that starts with "--": a key script
 // may well begin with minus signs.
@@ -89,8 +116,8 @@ ParsedLine parse_command_line(const std::vector<std::string>& args) {
         }
         if (option == nullptr) {
             line.outcome = ParseOutcome::usage_error;
-            line.error = word.starts_with("-") ? "unknown option '" + word + "'"
-                                               : "unexpected argument '" + word + "'";
+            line.error = word.starts_with("-") ? "unknown option '" + excerpt(word, "'")
+                                               : "unexpected argument '" + excerpt(word, "'");
             return line;
         }
         std::optional<std::string>& value = line.options.*(option->field);
@@ -105,6 +132,10 @@ ParsedLine parse_command_line(const std::vector<std::string>& args) {
             return line;
         }
         value = args[++i];
+    }
+    if (std::string clash = clashing_options(line.options); !clash.empty()) {
+        line.outcome = ParseOutcome::usage_error;
+        line.error = std::move(clash);
     }
     return line;
 }
@@ -144,24 +175,25 @@ std::string read_picture_options(const ReplayOptions& options, std::size_t scrip
     if (options.scale) {
         const std::optional<int> k = number_of<int>(*options.scale);
         if (!k || *k < 1 || *k > max_picture_scale)
-            return "option '--scale' takes a whole number from 1 to " + std::to_string(max_picture_scale) + ", not '" +
-                   *options.scale + "'";
+            return "option '--scale' takes a whole number from 1 to " + std::to_string(max_picture_scale) +
+                   ", not '" + excerpt(*options.scale, "'");
         out.scale.factor = *k;
     }
     if (options.aspect) {
-        if (*options.aspect != "4:3") return "option '--aspect' takes 4:3, not '" + *options.aspect + "'";
+        if (*options.aspect != "4:3") return "option '--aspect' takes 4:3, not '" + excerpt(*options.aspect, "'");
         out.scale.four_by_three = true;
     }
     if (options.key_pause) {
         const std::optional<double> s = number_of<double>(*options.key_pause);
         if (!s || !(*s >= shortest_key_pause_s && *s <= longest_key_pause_s))
-            return "option '--key-pause' takes seconds from 0.01 to 60, not '" + *options.key_pause + "'";
+            return "option '--key-pause' takes seconds from 0.01 to 60, not '" + excerpt(*options.key_pause, "'");
         out.timing.key_pause_s = *s;
     }
     if (options.from_key) {
         // Key N + 1 is the wait after the script's last key N.
         const std::optional<std::size_t> n = number_of<std::size_t>(*options.from_key);
-        if (!n || *n < 1) return "option '--from-key' takes a key's number, from 1, not '" + *options.from_key + "'";
+        if (!n || *n < 1)
+            return "option '--from-key' takes a key's number, from 1, not '" + excerpt(*options.from_key, "'");
         if (*n > script_keys + 1)
             return "option '--from-key' asks for key " + *options.from_key + ", but the script has " +
                    std::to_string(script_keys) + (script_keys == 1 ? " key" : " keys");
@@ -202,7 +234,7 @@ private:
 };
 
 // The virtual screen, fed from the script a piece at a time as the program reads its keys.
-// The script must have been checked whole beforehand (check_script).
+// The script must have been checked whole beforehand (key_script_fault).
 class ReplayScreen : public VirtualScreen {
 public:
     explicit ReplayScreen(std::string_view script) : pieces_(script) {}
@@ -225,17 +257,28 @@ private:
     ScriptPieces pieces_;
 };
 
-// The parser's complaint about the first faulty piece, or "" when the whole script is sound; keys
-// counts the script's keys.
-std::string check_script(std::string_view script, std::size_t& keys) {
-    keys = 0;
-    ScriptPieces pieces(script);
-    while (!pieces.done()) {
-        KeyScript piece = parse_key_script(pieces.next());
-        if (!piece.error.empty()) return piece.error;
-        keys += piece.keys.size();
+// The keys of a sound script, counted a piece at a time.
+std::size_t count_keys(std::string_view script) {
+    std::size_t keys = 0;
+    for (ScriptPieces pieces(script); !pieces.done();) keys += parse_key_script(pieces.next()).keys.size();
+    return keys;
+}
+
+// The script of the run: --keys as it is, or --keys-file read and its lines joined. On a fault,
+// the complaint for a usage error.
+struct RunScript {
+    std::string keys;
+    std::string error;
+};
+
+RunScript run_script(const ReplayOptions& options) {
+    if (!options.keys_file) {
+        std::string keys = options.keys.value_or("");
+        std::string fault = key_script_fault(keys);
+        return {std::move(keys), std::move(fault)};
     }
-    return {};
+    LoadedKeyFile file = load_key_file(*options.keys_file);
+    return {std::move(file.script), std::move(file.error)};
 }
 
 // --- What the runner writes ---------------------------------------------------------------------
@@ -259,102 +302,102 @@ void write_number(std::ostream& out, double value) {
     out.write(buffer.data(), result.ptr - buffer.data());
 }
 
-bool write_text_layer(const std::string& path, const DisplayModel& model) {
-    std::ofstream file(path, std::ios::binary);
-    for (int row = 1; row <= text_rows; ++row) file << model.text_row(row) << '\n';
-    file.close();
-    return !file.fail();
+void write_text_layer(std::ostream& out, const DisplayModel& model) {
+    for (int row = 1; row <= text_rows; ++row) out << model.text_row(row) << '\n';
 }
 
-bool write_samples(const std::string& path, const SampleTable& samples) {
-    std::ofstream file(path, std::ios::binary);
-    file << "column,x,f_value,connect,d1_valid,d1,d2_valid,d2,d3_valid,d3\n";
+void write_samples(std::ostream& out, const SampleTable& samples) {
+    out << "column,x,f_value,connect,d1_valid,d1,d2_valid,d2,d3_valid,d3\n";
     for (int column = 0; column < sample_rows; ++column) {
         const SampleRow& row = samples.rows[column];
-        file << column;
+        out << column;
         for (double value : {row.x, row.f_value, row.connect, row.d1_valid, row.d1, row.d2_valid, row.d2,
                              row.d3_valid, row.d3}) {
-            file << ',';
-            write_number(file, value);
+            out << ',';
+            write_number(out, value);
         }
-        file << '\n';
+        out << '\n';
     }
-    file.close();
-    return !file.fail();
-}
-
-bool write_data(const std::string& path, const Program& program) {
-    std::ofstream file(path, std::ios::binary);
-    write_data_table(file, program.samples, program.record);
-    file.close();
-    return !file.fail();
-}
-
-bool write_whole_file(const std::string& path, const std::string& bytes) {
-    std::ofstream file(path, std::ios::binary);
-    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    file.close();
-    return !file.fail();
 }
 
 // The screen as --png writes it: as it is, or enlarged for print.
-bool write_picture(const std::string& path, const DisplayModel& model, const PictureScale& scale) {
-    if (is_plain(scale)) return write_png(path, model);
-    return write_png(path, scale_picture(model.render(), scale));
+bool write_picture(OutputFile& file, const DisplayModel& model, const PictureScale& scale) {
+    if (is_plain(scale)) return write_png(file, model);
+    return write_png(file, scale_picture(model.render(), scale));
 }
 
 // The animation of the run, made while it runs: the recorder sits between the program and the
-// virtual screen, and the file's bytes gather until the run is over.
+// virtual screen, and the frames stream into the file as they are made.
 struct AnimationOutput {
-    AnimationOutput(ScreenServices& screen, const DisplayModel& model, const PictureOptions& options)
-        : gif([this](const std::uint8_t* data, std::size_t size) { bytes.append(reinterpret_cast<const char*>(data), size); },
+    AnimationOutput(ScreenServices& screen, const DisplayModel& model, const PictureOptions& options,
+                    const std::string& path)
+        : file(path),
+          gif([this](const std::uint8_t* data, std::size_t size) {
+              file.write(reinterpret_cast<const char*>(data), size);
+          },
               scaled_width(options.scale, screen_width_px),
               scaled_height(options.scale, screen_width_px, screen_height_px)),
           animation(gif, screen_width_px, screen_height_px, options.scale),
           recorder(screen, model, animation, options.timing) {}
 
-    std::string bytes;
+    OutputFile file;
     GifWriter gif;
     Animation animation;
     AnimationRecorder recorder;
 };
 
+// A file written through a stream; the stream is made only for the files that need one, since
+// setting one up costs about as much as a run of the program.
+template <typename Write>
+void write_through_stream(OutputFile& file, const Write& write) {
+    OutputFileBuffer buffer(file);
+    std::ostream out(&buffer);
+    write(out);
+}
+
 }  // namespace
 
 std::string replay_usage() {
-    return "usage: velmarin-replay [--keys SCRIPT] [--png FILE] [--text FILE] [--trace FILE] [--samples "
-           "FILE]\n"
+    return "usage: velmarin-replay [--keys SCRIPT | --keys-file FILE] [--png FILE] [--text FILE]\n"
+           "                       [--trace FILE] [--samples FILE]\n"
            "                       [--data FILE] [--gif FILE [--key-pause SECONDS] [--from-key N]]\n"
            "                       [--scale K] [--aspect 4:3]\n"
            "\n"
            "Runs VELMARIN on a virtual screen, pressing the keys of SCRIPT, and writes what it shows.\n"
            "\n"
-           "  --keys SCRIPT   the keys to press: every character is one key press; {enter} {esc} {bs}\n"
-           "                  {^g} {^t} {^v} {up} {down} {left} {right} {ins} {del} are special keys,\n"
-           "                  and {{ is the character {\n"
-           "  --png FILE      the screen as a person sees it, an 8-bit RGB PNG at the mode's own size\n"
-           "  --text FILE     the text layer: 25 lines of 80 characters\n"
-           "  --trace FILE    every screen call in order, one a line\n"
-           "  --samples FILE  the sample table as CSV, one row for each pixel column 0 to 640\n"
-           "  --data FILE     the last graph as CSV for a spreadsheet: column,x,f,d1,d2,d3,d4,integral,\n"
-           "                  one row for each column it visited, blank where there is no true value\n"
-           "  --gif FILE      the whole run as an animated GIF, a frame each time the program waits:\n"
-           "                  for a key, or for time (the tangent lines' tenths of a second); it loops\n"
+           "  --keys SCRIPT     the keys to press: every character is one key press; {enter} {esc} {bs}\n"
+           "                    {^g} {^t} {^v} {up} {down} {left} {right} {ins} {del} are special keys,\n"
+           "                    and {{ is the character {\n"
+           "  --keys-file FILE  the keys to press, read from FILE (- for standard input): as for --keys,\n"
+           "                    but line ends are no keys and a line starting with # is a comment\n"
+           "  --png FILE        the screen as a person sees it, an 8-bit RGB PNG at the mode's own size\n"
+           "  --text FILE       the text layer: 25 lines of 80 characters\n"
+           "  --trace FILE      every screen call in order, one a line; in quoted strings \\\" \\\\ \\0 \\n\n"
+           "                    \\r \\t stand for those characters and \\xHH for any other byte below 32\n"
+           "                    or above 126\n"
+           "  --samples FILE    the sample table as CSV, one row for each pixel column 0 to 640\n"
+           "  --data FILE       the last graph as CSV for a spreadsheet: column,x,f,d1,d2,d3,d4,integral,\n"
+           "                    one row for each column it visited, blank where there is no true value\n"
+           "  --gif FILE        the whole run as an animated GIF, a frame each time the program waits:\n"
+           "                    for a key, or for time (the tangent lines' tenths of a second); it loops\n"
            "  --key-pause SECONDS\n"
-           "                  how long the GIF holds a wait for a key, 0.01 to 60 (default 1)\n"
-           "  --from-key N    the GIF starts where the program waits for the Nth key of the script\n"
-           "  --scale K       every screen pixel K by K in the PNG and the GIF, K from 1 to 8\n"
-           "  --aspect 4:3    the PNG and the GIF in the proportions of the program's monitor: 640K by\n"
-           "                  480K, each screen row repeated to the output rows nearest to it\n"
-           "  --help          show this text\n"
-           "  --version       show the version\n"
+           "                    how long the GIF holds a wait for a key, 0.01 to 60 (default 1)\n"
+           "  --from-key N      the GIF starts where the program waits for the Nth key of the script\n"
+           "  --scale K         every screen pixel K by K in the PNG and the GIF, K from 1 to 8\n"
+           "  --aspect 4:3      the PNG and the GIF in the proportions of the program's monitor: 640K\n"
+           "                    by 480K, each screen row repeated to the output rows nearest to it\n"
+           "  --help            show this text\n"
+           "  --version         show the version\n"
            "\n"
            "The run ends when the program asks for a key after the last one of the script, or when it\n"
            "ends by itself. The files are then written, and one line is printed: \"end: waiting\",\n"
            "\"end: quit\" or \"end: function error\", followed by \"unused keys: N\" when the program\n"
-           "ended with keys left over.\n"
+           "ended with keys left over. Each file is written whole under a new name and then renamed\n"
+           "over FILE: a file that cannot be written keeps its earlier contents. Two options may not\n"
+           "name the same file.\n"
            "\n"
-           "Exit status: 0 after a run, 1 when a file cannot be written, 2 for a usage error.\n";
+           "Exit status: 0 after a run, 1 when a file or standard output cannot be written, 2 for a\n"
+           "usage error or a key file that cannot be read.\n";
 }
 
 int run_replay(const std::vector<std::string>& args, std::string& out, std::string& err) {
@@ -373,55 +416,67 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
             break;
     }
     const ReplayOptions& options = line.options;
-    const std::string script = options.keys.value_or("");
-    std::size_t script_keys = 0;
-    if (std::string fault = check_script(script, script_keys); !fault.empty()) {
-        err += std::string(program_name) + ": " + fault + "\n\n" + replay_usage();
+    const RunScript script = run_script(options);
+    if (!script.error.empty()) {
+        err += std::string(program_name) + ": " + script.error + "\n\n" + replay_usage();
         return replay_exit_usage;
     }
     PictureOptions pictures;
-    if (std::string fault = read_picture_options(options, script_keys, pictures); !fault.empty()) {
+    if (std::string fault = read_picture_options(options, options.from_key ? count_keys(script.keys) : 0, pictures);
+        !fault.empty()) {
         err += std::string(program_name) + ": " + fault + "\n\n" + replay_usage();
         return replay_exit_usage;
     }
 
-    // The trace streams to its file during the run; a file that cannot be opened leaves the
-    // stream without a buffer, which takes every line and keeps none. Streams are made only when
-    // a trace is asked for: setting one up costs more than a whole run of the program.
-    ReplayScreen screen(script);
+    // The trace streams to its file during the run; a file that cannot be made takes every line
+    // and keeps none, and is reported with the others after the run.
+    ReplayScreen screen(script.keys);
     std::optional<AnimationOutput> animation;
-    if (options.gif) animation.emplace(screen, screen.model(), pictures);
+    if (options.gif) animation.emplace(screen, screen.model(), pictures, *options.gif);
     ScreenServices& recorded = animation ? static_cast<ScreenServices&>(animation->recorder) : screen;
-    std::unique_ptr<char[]> trace_buffer;
-    std::optional<std::ofstream> trace_file;
-    std::optional<std::ostream> discarded;
+    std::optional<OutputFile> trace_file;
+    std::optional<OutputFileBuffer> trace_buffer;
+    std::optional<std::ostream> trace_stream;
     std::optional<TraceScreen> tracer;
     if (options.trace) {
-        trace_buffer = std::make_unique_for_overwrite<char[]>(file_buffer_bytes);
-        trace_file.emplace();
-        trace_file->rdbuf()->pubsetbuf(trace_buffer.get(), file_buffer_bytes);
-        trace_file->open(*options.trace, std::ios::binary);
-        if (trace_file->is_open()) {
-            tracer.emplace(recorded, *trace_file);
-        } else {
-            tracer.emplace(recorded, discarded.emplace(nullptr));
-        }
+        trace_file.emplace(*options.trace);
+        trace_buffer.emplace(*trace_file);
+        tracer.emplace(recorded, trace_stream.emplace(&*trace_buffer));
     }
     Program program(tracer ? static_cast<ScreenServices&>(*tracer) : recorded);
     const ProgramEnd end = run_program(program);
 
-    std::vector<std::string> failed;
-    if (options.png && !write_picture(*options.png, screen.model(), pictures.scale)) failed.push_back(*options.png);
-    if (options.text && !write_text_layer(*options.text, screen.model())) failed.push_back(*options.text);
-    if (options.trace) {
-        if (trace_file->is_open()) trace_file->close();
-        if (!trace_file->good()) failed.push_back(*options.trace);
+    std::vector<std::pair<std::string, std::string>> failed;  // path, reason
+    // A file takes its place only when everything in it was written.
+    const auto put_in_place = [&](OutputFile& file, const std::string& path, bool written) {
+        if (!written || !file.commit()) failed.emplace_back(path, file.reason());
+    };
+    if (options.png) {
+        OutputFile file(*options.png);
+        put_in_place(file, *options.png, write_picture(file, screen.model(), pictures.scale));
     }
-    if (options.samples && !write_samples(*options.samples, program.samples))
-        failed.push_back(*options.samples);
-    if (options.gif && !(animation->recorder.end_of_run() && write_whole_file(*options.gif, animation->bytes)))
-        failed.push_back(*options.gif);
-    if (options.data && !write_data(*options.data, program)) failed.push_back(*options.data);
+    if (options.text) {
+        OutputFile file(*options.text);
+        write_through_stream(file, [&](std::ostream& stream) { write_text_layer(stream, screen.model()); });
+        put_in_place(file, *options.text, true);
+    }
+    if (options.trace) {
+        trace_stream->flush();
+        put_in_place(*trace_file, *options.trace, true);
+    }
+    if (options.samples) {
+        OutputFile file(*options.samples);
+        write_through_stream(file, [&](std::ostream& stream) { write_samples(stream, program.samples); });
+        put_in_place(file, *options.samples, true);
+    }
+    if (options.gif) put_in_place(animation->file, *options.gif, animation->recorder.end_of_run());
+    if (options.data) {
+        OutputFile file(*options.data);
+        write_through_stream(file, [&](std::ostream& stream) {
+            write_data_table(stream, program.samples, program.record);
+        });
+        put_in_place(file, *options.data, true);
+    }
 
     out += end_line(end);
     out += '\n';
@@ -429,7 +484,11 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
         if (const std::size_t unused = screen.unused_keys(); unused > 0)
             out += "unused keys: " + std::to_string(unused) + '\n';
     }
-    for (const std::string& path : failed) err += std::string(program_name) + ": cannot write " + path + '\n';
+    for (const auto& [path, reason] : failed) {
+        err += std::string(program_name) + ": cannot write " + path;
+        if (!reason.empty()) err += ": " + reason;
+        err += '\n';
+    }
     return failed.empty() ? replay_exit_ok : replay_exit_file_error;
 }
 

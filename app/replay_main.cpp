@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "app/replay.h"
+#include "app/standard_output.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string out;
     std::string err;
-    const int status = velmarin::run_replay(args, out, err);
+    int status = velmarin::run_replay(args, out, err);
     std::fwrite(out.data(), 1, out.size(), stdout);
+    if (!velmarin::standard_output_flushed("velmarin-replay") && status == velmarin::replay_exit_ok)
+        status = velmarin::replay_exit_file_error;
     std::fwrite(err.data(), 1, err.size(), stderr);
     return status;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/standard_output.h"
 #include "platform/sdl_screen.h"
 #include "settings/main_flow.h"
 
@@ -25,11 +26,11 @@ int main(int argc, char** argv) {
         const std::string_view word = argv[1];
         if (argc == 2 && word == "--help") {
             std::cout << usage;
-            return exit_ok;
+            return velmarin::standard_output_flushed("velmarin") ? exit_ok : exit_failed;
         }
         if (argc == 2 && word == "--version") {
             std::cout << "velmarin " << VELMARIN_VERSION << '\n';
-            return exit_ok;
+            return velmarin::standard_output_flushed("velmarin") ? exit_ok : exit_failed;
         }
         std::cerr << usage;
         return exit_usage;

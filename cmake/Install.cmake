@@ -56,13 +56,7 @@ add_custom_command(OUTPUT ${velmarin_icons}
   VERBATIM)
 add_custom_target(velmarin_packaging_files ALL DEPENDS ${velmarin_gzipped} ${velmarin_icons})
 
-# What is installed. The installed programs are linked the way Debian's hardening asks: every
-# symbol bound at start-up, so the relocation table can be made read-only (-z relro -z now).
-foreach(program velmarin-replay velmarin-window)
-  if(TARGET ${program})
-    target_link_options(${program} PRIVATE -Wl,-z,relro -Wl,-z,now)
-  endif()
-endforeach()
+# What is installed. The programs are hardened as Debian's own are (cmake/Hardening.cmake).
 install(TARGETS velmarin-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${velmarin_packaging_dir}/velmarin-replay.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 if(TARGET velmarin-window)
@@ -73,6 +67,18 @@ if(TARGET velmarin-window)
   foreach(size IN LISTS VELMARIN_ICON_SIZES)
     install(FILES ${velmarin_packaging_dir}/velmarin-${size}.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velmarin.png)
+  endforeach()
+endif()
+# The compilers' version notes (.comment) are dropped from the installed programs, as Debian's
+# dh_strip drops them: nothing reads them at run time.
+if(CMAKE_OBJCOPY)
+  set(velmarin_installed_programs velmarin-replay)
+  if(TARGET velmarin-window)
+    list(APPEND velmarin_installed_programs velmarin)
+  endif()
+  foreach(program IN LISTS velmarin_installed_programs)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\" COMMAND_ERROR_IS_FATAL ANY)")
   endforeach()
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${velmarin_packaging_dir}/changelog.gz
@@ -134,11 +140,33 @@ if(VELMARIN_TESTS)
   add_test(NAME packaging.guide_examples
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/guide_examples.sh $<TARGET_FILE:velmarin-replay>)
 
+  # scripts/make-pictures rewrites only the pictures whose pixels change.
+  add_test(NAME packaging.make_pictures
+    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/make_pictures.sh ${PROJECT_SOURCE_DIR}
+      $<TARGET_FILE:velmarin-replay>)
+  set_tests_properties(packaging.make_pictures PROPERTIES SKIP_RETURN_CODE 77)
+
+  # The hardening of release builds, read from the programs themselves.
+  if(VELMARIN_HARDENED)
+    set(velmarin_programs $<TARGET_FILE:velmarin-replay>)
+    if(TARGET velmarin-window)
+      list(APPEND velmarin_programs $<TARGET_FILE:velmarin-window>)
+    endif()
+    add_test(NAME packaging.hardened_binaries
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/hardened_binaries.sh ${velmarin_programs})
+  endif()
+
   find_program(VELMARIN_LINTIAN lintian)
   if(VELMARIN_LINTIAN)
+    # Only a release build's package is hardened; a sanitizer build's is checked for the rest.
+    if(VELMARIN_HARDENED)
+      set(velmarin_check_hardening 1)
+    else()
+      set(velmarin_check_hardening 0)
+    endif()
     add_test(NAME packaging.lintian
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/lintian_clean.sh ${VELMARIN_LINTIAN}
-        ${velmarin_deb_dir})
+        ${velmarin_deb_dir} ${velmarin_check_hardening})
     set_tests_properties(packaging.lintian PROPERTIES FIXTURES_REQUIRED velmarin_deb)
   else()
     message(STATUS "lintian not found: the package check test is left out (Debian package 'lintian')")

@@ -7,17 +7,9 @@ foreach(name REPLAY MAKE_ICON KEYS LEFT TOP SIDE SIZES OUT_DIR)
   endif()
 endforeach()
 
-# The key script format of docs/keys: lines starting with # are comments, the rest is joined.
-file(STRINGS ${KEYS} lines)
-set(keys "")
-foreach(line IN LISTS lines)
-  if(NOT line MATCHES "^#")
-    string(APPEND keys "${line}")
-  endif()
-endforeach()
-
+# KEYS is a key file of the runner's --keys-file, like the guide's in docs/keys.
 set(screen ${OUT_DIR}/icon-screen.png)
-execute_process(COMMAND ${REPLAY} --keys "${keys}" --png ${screen}
+execute_process(COMMAND ${REPLAY} --keys-file ${KEYS} --png ${screen}
   OUTPUT_VARIABLE ending OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
 if(NOT status EQUAL 0 OR NOT ending STREQUAL "end: waiting")
   message(FATAL_ERROR "render_icon.cmake: ${KEYS} did not end on a waiting graph (${status}: ${ending})")

@@ -437,7 +437,7 @@ void DisplayModel::draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int6
 
     // One step along the major axis, and one along the minor, as offsets in the plane.
     const std::ptrdiff_t major_step = steep ? screen_width_px : 1;
-    const std::ptrdiff_t minor_step = steep ? sb : sb * screen_width_px;
+    const auto minor_step = static_cast<std::ptrdiff_t>(steep ? sb : sb * screen_width_px);
     const auto at = [&](std::int64_t a, std::int64_t b) {
         return plane_.data() + (steep ? a * screen_width_px + b : b * screen_width_px + a);
     };

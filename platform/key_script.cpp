@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/quoted_text.h"
 #include "platform/screen_services.h"
 
 namespace velmarin {
@@ -30,46 +31,54 @@ constexpr std::array<NamedKey, 12> named_keys{{
     {"del", keys::scan_del, true},
 }};
 
+// One key of a script: how many bytes it takes, and the key, or the fault that stops the script.
+struct ScannedKey {
+    std::size_t length = 0;
+    std::string key;
+    std::string error;
+};
+
+// A fault quotes at most the first excerpt_bytes of a name, escaped: a name may be megabytes long
+// or hold control characters.
+ScannedKey scan_key(std::string_view script, std::size_t at) {
+    const char ch = script[at];
+    if (ch != '{') return {1, std::string(1, ch), {}};
+    if (at + 1 < script.size() && script[at + 1] == '{') return {2, "{", {}};
+    const std::size_t close = script.find('}', at + 1);
+    if (close == std::string_view::npos)
+        return {0, {}, "unterminated key name {" + excerpt(script.substr(at + 1))};
+    const std::string_view name = script.substr(at + 1, close - at - 1);
+    for (const NamedKey& k : named_keys) {
+        if (k.name == name)
+            return {close - at + 1, k.extended ? keys::extended(k.code) : std::string(1, k.code), {}};
+    }
+    return {0, {}, "unknown key name {" + excerpt(name, "}")};
+}
+
 }  // namespace
 
 KeyScript parse_key_script(std::string_view script) {
     KeyScript result;
-    std::size_t at = 0;
-    while (at < script.size()) {
-        const char ch = script[at];
-        if (ch != '{') {
-            result.keys.emplace_back(1, ch);
-            ++at;
-            continue;
-        }
-        if (at + 1 < script.size() && script[at + 1] == '{') {
-            result.keys.emplace_back(1, '{');
-            at += 2;
-            continue;
-        }
-        const std::size_t close = script.find('}', at + 1);
-        if (close == std::string_view::npos) {
+    for (std::size_t at = 0; at < script.size();) {
+        ScannedKey scanned = scan_key(script, at);
+        if (!scanned.error.empty()) {
             result.keys.clear();
-            result.error = "unterminated key name " + std::string(script.substr(at));
+            result.error = std::move(scanned.error);
             return result;
         }
-        const std::string_view name = script.substr(at + 1, close - at - 1);
-        bool known = false;
-        for (const NamedKey& k : named_keys) {
-            if (k.name == name) {
-                result.keys.push_back(k.extended ? keys::extended(k.code) : std::string(1, k.code));
-                known = true;
-                break;
-            }
-        }
-        if (!known) {
-            result.keys.clear();
-            result.error = "unknown key name {" + std::string(name) + "}";
-            return result;
-        }
-        at = close + 1;
+        result.keys.push_back(std::move(scanned.key));
+        at += scanned.length;
     }
     return result;
+}
+
+std::string key_script_fault(std::string_view script) {
+    for (std::size_t at = 0; at < script.size();) {
+        ScannedKey scanned = scan_key(script, at);
+        if (!scanned.error.empty()) return std::move(scanned.error);
+        at += scanned.length;
+    }
+    return {};
 }
 
 }  // namespace velmarin

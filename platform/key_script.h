@@ -16,4 +16,8 @@ struct KeyScript {
 
 KeyScript parse_key_script(std::string_view script);
 
+// The fault parse_key_script would name, or "" for a valid script; builds no keys, so a script of
+// many megabytes is checked in its own space.
+std::string key_script_fault(std::string_view script);
+
 }  // namespace velmarin

@@ -6,15 +6,13 @@
 
 #include <isa-l/igzip_lib.h>
 #include <png.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+
+#include "platform/output_file.h"
 
 namespace velmarin {
 
@@ -92,8 +90,14 @@ bool compress_rows(png_structp png, Compressor& c, int width, int height, const 
     return true;
 }
 
+void write_bytes(png_structp png, png_bytep data, png_size_t size) {
+    static_cast<OutputFile*>(png_get_io_ptr(png))->write(reinterpret_cast<const char*>(data), size);
+}
+
+void flush_nothing(png_structp) {}  // the file is flushed once, when it is committed
+
 // libpng reports errors by longjmp; nothing with a destructor lives in this frame across it.
-bool write_file(std::FILE* file, int width, int height, const RowFill& fill, Compressor& c) {
+bool write_file(OutputFile& file, int width, int height, const RowFill& fill, Compressor& c) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (png == nullptr) return false;
     png_infop info = png_create_info_struct(png);
@@ -101,7 +105,7 @@ bool write_file(std::FILE* file, int width, int height, const RowFill& fill, Com
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &file, write_bytes, flush_nothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
     png_write_info(png, info);
@@ -111,46 +115,18 @@ bool write_file(std::FILE* file, int width, int height, const RowFill& fill, Com
     return compressed;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Opens the file without emptying it: the new picture overwrites the old bytes and the file is cut
-// to the new length afterwards. Emptying a file first makes the file system free its blocks and
-// find new ones, which on ext4 costs ten times the writing of a screen.
-std::FILE* open_for_overwrite(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    std::FILE* file = ::fdopen(fd, "wb");
-    if (file == nullptr) ::close(fd);
-    return file;
-}
-
-// Cuts a regular file to what was written; pipes and devices have no length to cut.
-bool cut_to_written(std::FILE* file) {
-    if (std::fflush(file) != 0) return false;
-    struct stat status {};
-    if (::fstat(::fileno(file), &status) != 0) return false;
-    if (!S_ISREG(status.st_mode)) return true;
-    const off_t length = ::ftello(file);
-    return length >= 0 && ::ftruncate(::fileno(file), length) == 0;
-}
-
-bool write_png(const std::string& path, int width, int height, const RowFill& fill) {
+bool write_png(OutputFile& file, int width, int height, const RowFill& fill) {
     if (width <= 0 || height <= 0) return false;
-    std::unique_ptr<std::FILE, FileCloser> file(open_for_overwrite(path));
-    if (!file) return false;
     Compressor compressor(static_cast<std::size_t>(width) * 3 + 1);
-    const bool written = write_file(file.get(), width, height, fill, compressor) && cut_to_written(file.get());
-    return std::fclose(file.release()) == 0 && written;
+    return write_file(file, width, height, fill, compressor);
 }
 
 }  // namespace
 
-bool write_png(const std::string& path, const RgbImage& image) {
+bool write_png(OutputFile& file, const RgbImage& image) {
     const std::size_t row_bytes = static_cast<std::size_t>(std::max(image.width, 0)) * 3;
     if (image.rgb.size() != row_bytes * static_cast<std::size_t>(std::max(image.height, 0))) return false;
-    return write_png(path, image.width, image.height,
+    return write_png(file, image.width, image.height,
                      [&](int first, int count, std::uint8_t* out, std::size_t stride) {
                          for (int k = 0; k < count; ++k, out += stride)
                              std::memcpy(out, image.rgb.data() + static_cast<std::size_t>(first + k) * row_bytes,
@@ -158,11 +134,21 @@ bool write_png(const std::string& path, const RgbImage& image) {
                      });
 }
 
-bool write_png(const std::string& path, const DisplayModel& model) {
-    return write_png(path, model.width_px(), model.height_px(),
+bool write_png(OutputFile& file, const DisplayModel& model) {
+    return write_png(file, model.width_px(), model.height_px(),
                      [&](int first, int count, std::uint8_t* out, std::size_t stride) {
                          model.render_rows(first, count, out, stride);
                      });
+}
+
+bool write_png(const std::string& path, const RgbImage& image) {
+    OutputFile file(path);
+    return write_png(file, image) && file.commit();
+}
+
+bool write_png(const std::string& path, const DisplayModel& model) {
+    OutputFile file(path);
+    return write_png(file, model) && file.commit();
 }
 
 }  // namespace velmarin

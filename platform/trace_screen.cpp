@@ -1,12 +1,15 @@
 // The trace of the runner's --trace: every screen call on its own line, the operation's name and
 // then its arguments, each after one blank, before the call is passed on. Numbers are in their
-// shortest round-trip form, strings in double quotes with \" \\ and \0 escaped, an omitted colour
-// is -, a key is written only once read_key has returned it.
+// shortest round-trip form, strings in double quotes with the escapes of quoted_text.h (so that a
+// line end or carriage return typed as a key keeps one call a line), an omitted colour is -, a key
+// is written only once read_key has returned it.
 #include "platform/trace_screen.h"
 
 #include <array>
 
 #include "platform/std_fallbacks.h"
+
+#include "platform/quoted_text.h"
 
 namespace velmarin {
 namespace {
@@ -33,24 +36,18 @@ void put(std::ostream& out, std::optional<int> x) {
     }
 }
 
+// Runs of bytes that stand for themselves go out in one write.
 void put(std::ostream& out, std::string_view s) {
     out << " \"";
-    for (const char ch : s) {
-        switch (ch) {
-            case '"':
-                out << "\\\"";
-                break;
-            case '\\':
-                out << "\\\\";
-                break;
-            case '\0':
-                out << "\\0";
-                break;
-            default:
-                out << ch;
-                break;
-        }
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const Escape e = escape_of(s[i]);
+        if (e.size == 0) continue;
+        out.write(s.data() + plain, static_cast<std::streamsize>(i - plain));
+        out.write(e.text.data(), static_cast<std::streamsize>(e.size));
+        plain = i + 1;
     }
+    out.write(s.data() + plain, static_cast<std::streamsize>(s.size() - plain));
     out << '"';
 }
 

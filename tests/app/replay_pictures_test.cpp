@@ -254,6 +254,8 @@ TEST(ReplayPictures, UsageErrorsOfTheNewOptions) {
         {{"--png", png, "--aspect", "16:9"}, "takes 4:3, not '16:9'"},
         {{"--gif", gif, "--gif", gif}, "'--gif' given more than once"},
         {{"--data"}, "'--data' needs an argument"},
+        {{"--gif", gif, "--data", gif}, "options '--gif' and '--data' name the same file"},
+        {{"--png", png, "--gif", png}, "options '--png' and '--gif' name the same file"},
     };
     for (const Case& c : cases) {
         const auto out = dir.file("out"), err = dir.file("err");

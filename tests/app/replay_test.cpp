@@ -23,33 +23,9 @@ using testing::read_lines;
 using testing::read_png;
 using testing::run_replay;
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using testing::RunResult;
 
-class Replay : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "velmarin-replay-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path file(const std::string& name) const { return dir_ / name; }
-
-    RunResult replay(const std::vector<std::string>& args) const {
-        RunResult run;
-        run.status = run_replay(args, {.out = file("stdout"), .err = file("stderr")});
-        run.out = read_file(file("stdout"));
-        run.err = read_file(file("stderr"));
-        return run;
-    }
-
-    fs::path dir_;
-};
+class Replay : public testing::ReplayFolder {};
 
 const std::array<std::uint8_t, 3> blue{0x00, 0x00, 0xAA};
 const std::array<std::uint8_t, 3> light_cyan{0x55, 0xFF, 0xFF};
@@ -157,11 +133,13 @@ TEST_F(Replay, SamplesAreTheTableOfEveryColumn) {
 TEST_F(Replay, HelpAndVersion) {
     const RunResult help = replay({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_EQ(
-        help.out.rfind("usage: velmarin-replay [--keys SCRIPT] [--png FILE] [--text FILE] [--trace FILE] "
-                       "[--samples FILE]\n",
-                       0),
-        0u)
+    EXPECT_EQ(help.out.rfind(
+                  "usage: velmarin-replay [--keys SCRIPT | --keys-file FILE] [--png FILE] [--text FILE]\n"
+                  "                       [--trace FILE] [--samples FILE]\n"
+                  "                       [--data FILE] [--gif FILE [--key-pause SECONDS] [--from-key N]]\n"
+                  "                       [--scale K] [--aspect 4:3]\n",
+                  0),
+              0u)
         << help.out;
     const RunResult version = replay({"--version"});
     EXPECT_EQ(version.status, 0);
@@ -187,6 +165,119 @@ TEST_F(Replay, UsageErrorsNameTheFaultAndRunNothing) {
         EXPECT_NE(run.err.find("usage: velmarin-replay"), std::string::npos) << c.named;
     }
     EXPECT_FALSE(fs::exists(file("a.png")));
+}
+
+// Bad names are shown escaped and cut to their first 40 characters, however long: a 10 MB name
+// gives a line, not 10 MB, and a control byte never reaches the terminal raw.
+TEST_F(Replay, UsageErrorsShowWhatWasTypedShortAndEscaped) {
+    const std::string long_name(100'000, 'a');
+    const std::string forty(40, 'a');
+    const struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
+    } cases[] = {
+        {{"--keys", "{" + long_name + "}"},
+         "velmarin-replay: unknown key name {" + forty + "...}, 100000 characters long\n"},
+        {{"--keys", "a{" + long_name},
+         "velmarin-replay: unterminated key name {" + forty + "..., 100000 characters long\n"},
+        {{"--keys", "{\x1b[2J\n}"}, "velmarin-replay: unknown key name {\\x1b[2J\\n}\n"},
+        {{"--" + long_name},
+         "velmarin-replay: unknown option '--" + std::string(38, 'a') + "...', 100002 characters long\n"},
+        {{"a\rb"}, "velmarin-replay: unexpected argument 'a\\rb'\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = replay(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.complaint);
+        EXPECT_LT(run.err.size(), 4000u);
+    }
+}
+
+// A newline or a carriage return typed as a key stays inside its quotes, escaped: every line of
+// the trace is one call, and the golden trace of printable keys is unchanged by it.
+TEST_F(Replay, TraceKeepsOneCallALineWhateverTheKeys) {
+    ASSERT_EQ(replay({"--keys", "\n\r\t\x1b\x7f\xc3\xa9{enter}", "--trace", file("trace.txt")}).status, 0);
+    const std::string trace = read_file(file("trace.txt"));
+    std::vector<std::string> keys;
+    for (const std::string& line : read_lines(file("trace.txt"))) {
+        ASSERT_FALSE(line.empty());
+        for (const char ch : line) ASSERT_TRUE(ch >= 32 && ch <= 126) << line;
+        EXPECT_TRUE(line.front() >= 'a' && line.front() <= 'z') << line;
+        if (line.starts_with("read_key ")) keys.push_back(line.substr(9));
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"\"\\n\"", "\"\\r\"", "\"\\t\"", "\"\\x1b\"", "\"\\x7f\"",
+                                              "\"\\xc3\"", "\"\\xa9\"", "\"\\r\""}));
+}
+
+// A key file holds the same keys as --keys, one step a line with notes, read from a file or from
+// standard input; any size of script runs, far past the limit of a command line.
+TEST_F(Replay, KeyFileRunsTheSameKeysAsTheCommandLine) {
+    const std::string keys = "aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}td";
+    std::ofstream(file("lesson.keys"), std::ios::binary) << "# sin x on 0 to 6.28\r\n"
+                                                            "aa\r\n"
+                                                            "sin x{down}{down}{down}{down}{down}{down}\n"
+                                                            "# the window: max x, then min y\n"
+                                                            "6.28{down}\n"
+                                                            "-1{esc}\n"
+                                                            "\n"
+                                                            "td";
+    ASSERT_EQ(replay({"--keys", keys, "--trace", file("typed.trace"), "--samples", file("typed.csv")}).status,
+              0);
+    for (const std::string& from : {file("lesson.keys").string(), std::string("-")}) {
+        const RunResult run =
+            replay({"--keys-file", from, "--trace", file("file.trace"), "--samples", file("file.csv")},
+                   {.in = file("lesson.keys")});
+        EXPECT_EQ(run.status, 0) << from << run.err;
+        EXPECT_EQ(run.out, "end: waiting\n") << from;
+        EXPECT_EQ(read_file(file("file.trace")), read_file(file("typed.trace"))) << from;
+        EXPECT_EQ(read_file(file("file.csv")), read_file(file("typed.csv"))) << from;
+    }
+
+    // 10 MB of keys that the form ignores, after the opening screens.
+    {
+        std::ofstream big(file("big.keys"), std::ios::binary);
+        big << "# ten megabytes\naa\n";
+        const std::string line = std::string(79, 'Z') + "\n";
+        for (int i = 0; i < 10 * 1024 * 1024 / 80; ++i) big << line;
+    }
+    const RunResult run =
+        replay({"--keys-file", file("big.keys"), "--text", file("big.txt")}, {.prefix = "timeout 120"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "end: waiting\n");
+    const std::vector<std::string> text = read_lines(file("big.txt"));
+    ASSERT_EQ(text.size(), 25u);
+    EXPECT_EQ(text[0].find("Coordinate system is 2-dimensional rectangular"), 15u);
+}
+
+TEST_F(Replay, KeyFileFaultsAreUsageErrorsWithTheReasonOrLine) {
+    std::ofstream(file("typo.keys")) << "aa\n# a note\nsin x{hme}\n";
+    std::ofstream(file("huge-name.keys")) << "aa\n{" << std::string(10'000'000, 'a') << "}\n";
+    fs::create_directory(file("folder"));
+    const std::string path = file("").string();
+    const struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
+    } cases[] = {
+        {{"--keys-file", path + "missing.keys"},
+         "velmarin-replay: cannot read " + path + "missing.keys: No such file or directory\n"},
+        {{"--keys-file", path + "folder"},
+         "velmarin-replay: cannot read " + path + "folder: Is a directory\n"},
+        {{"--keys-file", path + "typo.keys"},
+         "velmarin-replay: " + path + "typo.keys:3: unknown key name {hme}\n"},
+        {{"--keys-file", path + "huge-name.keys"},
+         "velmarin-replay: " + path + "huge-name.keys:2: unknown key name {" + std::string(40, 'a') +
+             "...}, 10000000 characters long\n"},
+        {{"--keys", "a", "--keys-file", path + "typo.keys"},
+         "velmarin-replay: options '--keys' and '--keys-file' cannot be given together\n"},
+        {{"--keys-file"}, "velmarin-replay: option '--keys-file' needs an argument\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = replay(c.args);
+        EXPECT_EQ(run.status, 2) << c.complaint;
+        EXPECT_EQ(run.out, "") << c.complaint;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.complaint);
+        EXPECT_NE(run.err.find("usage: velmarin-replay"), std::string::npos) << c.complaint;
+    }
 }
 
 TEST_F(Replay, AFileThatCannotBeWrittenGivesStatus1AfterTheRun) {

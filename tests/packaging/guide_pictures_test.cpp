@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -28,15 +27,6 @@ using testing::read_lines;
 using testing::read_png;
 using testing::run_replay;
 using testing::same_picture;
-
-// The key script format of scripts/make-pictures: # lines are comments, the rest is joined.
-std::string key_script(const fs::path& path) {
-    std::ifstream in(path);
-    std::string keys;
-    for (std::string line; std::getline(in, line);)
-        if (!line.starts_with('#')) keys += line;
-    return keys;
-}
 
 // What scripts/make-pictures makes of a key file: the runner's options of its "# make-pictures:"
 // line, or else the picture images/NAME.png. Files are relative to docs/.
@@ -102,8 +92,9 @@ TEST(GuidePictures, EveryKeyScriptStillMakesItsFiles) {
     for (const fs::path& script : scripts) {
         const std::string name = script.stem().string();
         const Made made = made_by(script);
-        // The files as made now go to the build tree, where a person can look at them.
-        std::vector<std::string> args{"--keys", key_script(script)};
+        // Run as scripts/make-pictures runs them, with --keys-file; the files as made now go to
+        // the build tree, where a person can look at them.
+        std::vector<std::string> args{"--keys-file", script.string()};
         args.insert(args.end(), made.options.begin(), made.options.end());
         std::vector<fs::path> actual;
         for (const auto& [option, file] : made.outputs) {

@@ -56,5 +56,27 @@ TEST(KeyScript, FaultsNameTheKey) {
     }
 }
 
+// A fault never echoes more than the first 40 characters of a name, escaped, however long the
+// name or whatever it holds; key_script_fault finds the same fault without building the keys.
+TEST(KeyScript, FaultsShowAShortEscapedExcerpt) {
+    const std::string long_name(1'000'000, 'a');
+    const FaultCase cases[] = {
+        {"a{home}b", "unknown key name {home}"},
+        {"ab{up", "unterminated key name {up"},
+        {"{a\x01\x1b[2Jb}", "unknown key name {a\\x01\\x1b[2Jb}"},
+        {"{tab\there}", "unknown key name {tab\\there}"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_key_script(c.script).error, c.named) << c.named;
+        EXPECT_EQ(key_script_fault(c.script), c.named) << c.named;
+    }
+    const std::string shown = std::string(40, 'a') + "...";
+    EXPECT_EQ(key_script_fault("x{" + long_name + "}"),
+              "unknown key name {" + shown + "}, 1000000 characters long");
+    EXPECT_EQ(key_script_fault("x{" + long_name),
+              "unterminated key name {" + shown + ", 1000000 characters long");
+    EXPECT_EQ(key_script_fault("ab{{{enter}{up}{del}c"), "");
+}
+
 }  // namespace
 }  // namespace velmarin

@@ -68,6 +68,35 @@ TEST(TraceScreen, WritesEveryCallInTheTraceFormat) {
     EXPECT_DOUBLE_EQ(screen.clock_s(), 0.1);
 }
 
+// Whatever a key or a text holds, the trace keeps one call a line: line ends, carriage returns,
+// tabs and every other byte outside printable ASCII are escaped inside the quotes.
+TEST(TraceScreen, ControlCharactersKeepOneCallALine) {
+    const struct Case {
+        std::string key;
+        std::string line;
+    } cases[] = {
+        {"\n", "read_key \"\\n\""},
+        {"\r", "read_key \"\\r\""},
+        {"\t", "read_key \"\\t\""},
+        {"\x1b", "read_key \"\\x1b\""},
+        {"\x7f", "read_key \"\\x7f\""},
+        {"\xe9", "read_key \"\\xe9\""},
+        {std::string(1, '\0'), "read_key \"\\0\""},
+    };
+    for (const Case& c : cases) {
+        VirtualScreen screen({c.key});
+        std::ostringstream out;
+        TraceScreen trace(screen, out);
+        EXPECT_EQ(trace.read_key(), c.key);
+        EXPECT_EQ(out.str(), c.line + "\n");
+    }
+    VirtualScreen screen;
+    std::ostringstream out;
+    TraceScreen trace(screen, out);
+    trace.print_text("two\r\nlines\x01");
+    EXPECT_EQ(out.str(), "print_text \"two\\r\\nlines\\x01\"\n");
+}
+
 TEST(VirtualScreen, HandsOutItsKeysInOrderAndKeepsVirtualTime) {
     VirtualScreen screen({"a"});
     screen.push_key(keys::extended(keys::scan_del));

@@ -1,8 +1,11 @@
 // Shared tools of the tests that run the built velmarin-replay: the run itself through the shell,
-// and readers for the files it writes (text, lines, and its pictures decoded by libpng).
+// a scratch folder for it, and readers for the files it writes (text, lines, and its pictures
+// decoded by libpng).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <png.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -68,10 +71,11 @@ inline bool same_picture(const RgbImage& a, const RgbImage& b) {
 struct ReplayRedirects {
     std::filesystem::path out{};
     std::filesystem::path err{};
-    std::string prefix{};  // a command the runner runs under, such as "timeout 120"
+    std::string prefix{};        // a command the runner runs under, such as "timeout 120"
+    std::filesystem::path in{};  // standard input; nothing (/dev/null) when empty
 };
 
-// Runs velmarin-replay with the arguments, each quoted for the shell, reading nothing from stdin;
+// Runs velmarin-replay with the arguments, each quoted for the shell;
 // gives its exit status, or -1 when it did not exit by itself (killed by a signal).
 inline int run_replay(const std::vector<std::string>& args, const ReplayRedirects& to) {
     std::string command = to.prefix.empty() ? std::string() : to.prefix + " ";
@@ -79,9 +83,44 @@ inline int run_replay(const std::vector<std::string>& args, const ReplayRedirect
     for (const std::string& arg : args) command += " " + shell_quoted(arg);
     if (!to.out.empty()) command += " >" + shell_quoted(to.out.string());
     if (!to.err.empty()) command += " 2>" + shell_quoted(to.err.string());
-    command += " </dev/null";
+    command += " <" + (to.in.empty() ? std::string("/dev/null") : shell_quoted(to.in.string()));
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A test with a scratch folder of its own, removed afterwards, in which the runner's standard
+// output and error are kept.
+class ReplayFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "velmarin-replay-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path file(const std::string& name) const { return dir_ / name; }
+
+    RunResult replay(const std::vector<std::string>& args, const ReplayRedirects& more = {}) const {
+        RunResult run;
+        ReplayRedirects to = more;
+        if (to.out.empty()) to.out = file("stdout");
+        if (to.err.empty()) to.err = file("stderr");
+        run.status = run_replay(args, to);
+        // A device such as /dev/full is no file to read back.
+        if (std::filesystem::is_regular_file(to.out)) run.out = read_file(to.out);
+        if (std::filesystem::is_regular_file(to.err)) run.err = read_file(to.err);
+        return run;
+    }
+
+    std::filesystem::path dir_;
+};
 
 }  // namespace velmarin::testing

@@ -65,5 +65,18 @@ TEST(VelmarinCommandLine, TakesOnlyHelpAndVersion) {
     }
 }
 
+// The answer to --help or --version that cannot be written is an error, not a silent success.
+TEST(VelmarinCommandLine, AFailedStandardOutputIsAnError) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const std::filesystem::path err = std::filesystem::path(testing::TempDir()) / "velmarin_cli_full_err.txt";
+    for (const char* option : {"--help", "--version"}) {
+        const std::string command =
+            std::string("'" VELMARIN_WINDOW_PROGRAM "' ") + option + " >/dev/full 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << option;
+        EXPECT_EQ(slurp(err), "velmarin: cannot write standard output: No space left on device\n") << option;
+    }
+}
+
 }  // namespace
 }  // namespace velmarin
