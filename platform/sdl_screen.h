@@ -91,6 +91,12 @@ public:
     // is closed. Keys typed before are dropped.
     void hold_until_key();
 
+    // Queues keys for read_key ahead of every key typed from now on: a lesson played into the
+    // window, at the pace the program reads them.
+    void queue_keys(const std::vector<std::string>& keys) {
+        keys_.insert(keys_.end(), keys.begin(), keys.end());
+    }
+
     // Called whenever read_key finds no key waiting, before it sleeps: lets a caller look at the
     // screen while the program waits for a key.
     void set_idle_hook(std::function<void()> hook) { idle_hook_ = std::move(hook); }

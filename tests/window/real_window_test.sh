@@ -2,7 +2,8 @@
 # The real window: starts velmarin on an Xvfb display of its own, types with xdotool, holds each
 # screenshot against velmarin-replay's picture after the same keys, then closes the window as a
 # window manager would in the middle of the tangent lines and checks that the program ends at
-# once with status 0.
+# once with status 0. Last, a lesson: velmarin --keys-file plays a key file into a new window,
+# tangent lines and all, and a key typed meanwhile comes after the file's keys.
 # Usage: real_window_test.sh VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW
 set -euo pipefail
 
@@ -109,3 +110,41 @@ wait "$velmarin_pid" || status=$?
 velmarin_pid=""
 [ "$status" -eq 0 ] || fail "velmarin ended with status $status after its window was closed"
 echo "ok: closing the window ends the program, tangent lines and all"
+
+# A lesson, f = x on y from 0 to 13, whose 33 tangent lines slide for three seconds: the window
+# plays it at the program's own pace, and q, typed while the tangents slide, comes after the
+# lesson's last key, d, which draws the second derivative; q then goes back to the form.
+cat >"$work/lesson.keys" <<'EOF'
+# Past the opening screens; down to max y, which becomes 13.
+aa
+{down}{down}{down}{down}{down}{down}{down}{down}13{esc}
+# The tangents, then the second derivative.
+t
+d
+EOF
+{ cat "$work/lesson.keys"; echo q; } >"$work/lesson-then-q.keys"
+"$replay" --keys-file "$work/lesson-then-q.keys" --png "$work/expected-lesson.png" >/dev/null ||
+  fail "velmarin-replay failed on the lesson"
+"$replay" --keys-file "$work/lesson.keys" --png "$work/lesson-without-q.png" >/dev/null ||
+  fail "velmarin-replay failed on the lesson"
+below "$plainly_new" "$(distance "$work/expected-lesson.png" "$work/lesson-without-q.png")" ||
+  fail "the form after the lesson and the lesson's graph look alike"
+
+"$velmarin" --keys-file "$work/lesson.keys" >"$work/velmarin.log" 2>&1 &
+velmarin_pid=$!
+patiently find_window || fail "no window titled VELMARIN for the lesson: $(cat "$work/velmarin.log")"
+window=$(head -n 1 "$work/window")
+xdotool key --window "$window" q
+lesson_shown() {
+  kill -0 "$velmarin_pid" 2>/dev/null || fail "velmarin ended during the lesson: $(cat "$work/velmarin.log")"
+  shoot lesson && below "$(distance "$work/shotlesson.png" "$work/expected-lesson.png")" "$alike"
+}
+patiently lesson_shown ||
+  fail "the lesson and the typed q did not end on the form: distance $(distance "$work/shotlesson.png" "$work/expected-lesson.png")"
+echo "ok: a lesson plays into the window, and keys typed meanwhile come after it"
+"$close_window" "$window" || fail "could not ask the lesson's window to close"
+patiently ended || fail "velmarin went on after the lesson's window was closed"
+status=0
+wait "$velmarin_pid" || status=$?
+velmarin_pid=""
+[ "$status" -eq 0 ] || fail "velmarin ended with status $status after the lesson's window was closed"

@@ -1,4 +1,5 @@
-// The command line of velmarin: only --help and --version, anything else a usage error.
+// The command line of velmarin: --help, --version and --keys-file, anything else a usage error;
+// a faulty key file is refused before any window opens.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -37,7 +38,7 @@ Outcome run_velmarin(const std::string& args) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
 
-TEST(VelmarinCommandLine, TakesOnlyHelpAndVersion) {
+TEST(VelmarinCommandLine, TakesOnlyHelpVersionAndAKeyFile) {
     struct Case {
         const char* args;
         int status;
@@ -46,12 +47,15 @@ TEST(VelmarinCommandLine, TakesOnlyHelpAndVersion) {
     };
     const Case cases[] = {
         {"--version", 0, "velmarin " VELMARIN_VERSION "\n", false},
-        {"--help", 0, "usage: velmarin [--help] [--version]\n", false},
+        {"--help", 0, "usage: velmarin [--keys-file FILE] [--help] [--version]\n", false},
         {"--bogus", 2, nullptr, true},
         {"graph.txt", 2, nullptr, true},
         {"''", 2, nullptr, true},
         {"--help --version", 2, nullptr, true},
         {"-h", 2, nullptr, true},
+        {"--keys-file", 2, nullptr, true},
+        {"--keys-file a.keys --help", 2, nullptr, true},
+        {"--keys-file a.keys --keys-file b.keys", 2, nullptr, true},
     };
     for (const Case& c : cases) {
         const Outcome got = run_velmarin(c.args);
@@ -62,6 +66,36 @@ TEST(VelmarinCommandLine, TakesOnlyHelpAndVersion) {
             EXPECT_TRUE(got.out.starts_with(c.out_starts)) << c.args << ": " << got.out;
         }
         EXPECT_EQ(got.err.starts_with("usage: velmarin"), c.usage_on_err) << c.args << ": " << got.err;
+    }
+}
+
+// A key file that cannot be read or has a faulty line is a usage error with the runner's
+// complaint, given before the window is opened: with no display at all, a run that got as far
+// as the window would end with status 1 instead. A sound file gets that far.
+TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
+    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path bad = dir / "velmarin_cli_bad.keys";
+    const std::filesystem::path good = dir / "velmarin_cli_good.keys";
+    std::ofstream(bad) << "# a note\naa\nsin x{dwn}\n";
+    std::ofstream(good) << "# a note\naa\nsin x{down}\n";
+    const std::filesystem::path missing = dir / "velmarin_cli_missing.keys";
+    struct Case {
+        std::string args;
+        int status;
+        std::string err_starts;
+    };
+    const Case cases[] = {
+        {"--keys-file '" + bad.string() + "'", 2, "velmarin: " + bad.string() + ":3: unknown key name {dwn}\n"},
+        {"--keys-file '" + missing.string() + "'", 2,
+         "velmarin: cannot read " + missing.string() + ": No such file or directory\n"},
+        {"--keys-file - <'" + bad.string() + "'", 2, "velmarin: standard input:3: unknown key name {dwn}\n"},
+        {"--keys-file '" + good.string() + "'", 1, "velmarin: "},
+    };
+    for (const Case& c : cases) {
+        const Outcome got = run_velmarin(c.args);
+        EXPECT_EQ(got.status, c.status) << c.args << ": " << got.err;
+        EXPECT_TRUE(got.err.starts_with(c.err_starts)) << c.args << ": " << got.err;
+        EXPECT_EQ(got.out, "") << c.args;
     }
 }
 
