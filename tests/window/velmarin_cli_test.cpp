@@ -29,8 +29,10 @@ std::string slurp(const std::filesystem::path& path) {
 // that a run which wrongly opened a window fails at once instead of waiting for keys.
 Outcome run_velmarin(const std::string& args) {
     const std::filesystem::path dir = testing::TempDir();
-    const std::filesystem::path out = dir / "velmarin_cli_out.txt";
-    const std::filesystem::path err = dir / "velmarin_cli_err.txt";
+    // Named for the test: ctest runs the tests of this file side by side.
+    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path out = dir / ("velmarin_cli_out_" + test + ".txt");
+    const std::filesystem::path err = dir / ("velmarin_cli_err_" + test + ".txt");
     const std::string command =
         "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none '" VELMARIN_WINDOW_PROGRAM "' " + args +
         " >'" + out.string() + "' 2>'" + err.string() + "'";
