@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
-#include <string>
 #include <string_view>
+#include <variant>
 
-#include "platform/screen_services.h"
+#include "platform/screen_forwarder.h"
 
 namespace velmarin {
 
@@ -20,9 +19,9 @@ struct CallLimits {
     std::size_t total = 20'000'000;
 };
 
-class CountingScreen : public ScreenServices {
+class CountingScreen : public ScreenForwarder {
 public:
-    CountingScreen(ScreenServices& inner, CallLimits limits) : inner_(inner), limits_(limits) {}
+    CountingScreen(ScreenServices& inner, CallLimits limits) : ScreenForwarder(inner), limits_(limits) {}
 
     // True when a single key led to more calls than limits.per_key: the program hung.
     bool hung() const { return hung_; }
@@ -32,82 +31,8 @@ public:
     std::size_t keys_read() const { return keys_read_; }
     std::size_t most_calls_for_one_key() const { return most_for_one_key_; }
 
-    void set_mode(int mode) override {
-        count();
-        inner_.set_mode(mode);
-    }
-    void set_text_color(std::optional<int> fg, std::optional<int> bg = std::nullopt) override {
-        count();
-        inner_.set_text_color(fg, bg);
-    }
-    void clear_screen() override {
-        count();
-        inner_.clear_screen();
-    }
-    void move_cursor(int row, int col) override {
-        count();
-        inner_.move_cursor(row, col);
-    }
-    void show_cursor(bool visible) override {
-        count();
-        inner_.show_cursor(visible);
-    }
-    void print_text(std::string_view text) override {
-        count();
-        inner_.print_text(text);
-    }
-    void print_number(double x) override {
-        count();
-        inner_.print_number(x);
-    }
-    void print_formatted(std::string_view format, double x) override {
-        count();
-        inner_.print_formatted(format, x);
-    }
-    void new_line() override {
-        count();
-        inner_.new_line();
-    }
-    std::string read_key() override {
-        count();
-        std::string key = inner_.read_key();
-        if (!key.empty()) {
-            ++keys_read_;
-            since_key_ = 0;
-        }
-        return key;
-    }
-    void wait_seconds(double seconds) override {
-        count();
-        inner_.wait_seconds(seconds);
-    }
-    void draw_line(double x1, double y1, double x2, double y2, int color) override {
-        count();
-        inner_.draw_line(x1, y1, x2, y2, color);
-    }
-    void set_pixel(double x, double y, int color) override {
-        count();
-        inner_.set_pixel(x, y, color);
-    }
-    PixelRect save_rect(double x1, double y1, double x2, double y2) override {
-        count();
-        return inner_.save_rect(x1, y1, x2, y2);
-    }
-    void restore_rect(double x, double y, const PixelRect& copy) override {
-        count();
-        inner_.restore_rect(x, y, copy);
-    }
-    void set_palette(int attribute, int color) override {
-        count();
-        inner_.set_palette(attribute, color);
-    }
-    void reset_palette() override {
-        count();
-        inner_.reset_palette();
-    }
-
-private:
-    void count() {
+protected:
+    void on_call(const ScreenCall& call) override {
         ++calls_;
         ++since_key_;
         if (since_key_ > most_for_one_key_) most_for_one_key_ = since_key_;
@@ -119,9 +44,13 @@ private:
             cut_off_ = true;
             throw ScreenGone{ScreenGone::Reason::limit_reached};
         }
+        if (call.op == "read_key" && !std::get<std::string_view>(call.args[0]).empty()) {
+            ++keys_read_;
+            since_key_ = 0;
+        }
     }
 
-    ScreenServices& inner_;
+private:
     CallLimits limits_;
     std::size_t calls_ = 0;
     std::size_t since_key_ = 0;

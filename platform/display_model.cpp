@@ -283,6 +283,7 @@ DisplayModel::DisplayModel() {
 
 // Modes other than 0, 2 and 9 do not exist on this display and are ignored.
 void DisplayModel::set_mode(int mode) {
+    ++changes_;
     if (mode != text_mode && mode != reset_mode && mode != graphics_mode) return;
     mode_ = mode;
     fg_ = default_fg;
@@ -293,6 +294,7 @@ void DisplayModel::set_mode(int mode) {
 }
 
 void DisplayModel::set_text_color(std::optional<int> fg, std::optional<int> bg) {
+    ++changes_;
     if (fg) fg_ = *fg & colour_mask;
     if (bg) bg_ = *bg & colour_mask;
 }
@@ -300,6 +302,7 @@ void DisplayModel::set_text_color(std::optional<int> fg, std::optional<int> bg) 
 // The text layer takes blanks in the current colours and the plane attribute 0 (in text mode the
 // plane is not shown, so clearing it there is harmless).
 void DisplayModel::clear_screen() {
+    ++changes_;
     cells_.fill(TextCell{' ', fg_, bg_});
     if (!plane_blank_) std::fill(plane_.begin(), plane_.end(), std::uint8_t{0});
     plane_blank_ = true;
@@ -309,29 +312,35 @@ void DisplayModel::clear_screen() {
 }
 
 void DisplayModel::move_cursor(int row, int col) {
+    ++changes_;
     cursor_row_ = std::clamp(row, 1, text_rows);
     cursor_col_ = std::clamp(col, 1, text_columns);
     wrap_pending_ = false;
 }
 
 void DisplayModel::show_cursor(bool visible) {
+    ++changes_;
     cursor_visible_ = visible;
 }
 
 void DisplayModel::print_text(std::string_view text) {
+    ++changes_;
     for (const char ch : text) put_char(ch);
 }
 
 void DisplayModel::print_number(double x) {
+    ++changes_;
     print_text(number_text(x));
     print_text(" ");
 }
 
 void DisplayModel::print_formatted(std::string_view format, double x) {
+    ++changes_;
     print_text(formatted_text(format, x));
 }
 
 void DisplayModel::new_line() {
+    ++changes_;
     wrap_pending_ = false;
     line_feed();
 }
@@ -386,6 +395,7 @@ void DisplayModel::draw_glyph(int row, int col, char ch, int fg) {
 }
 
 void DisplayModel::draw_line(double x1, double y1, double x2, double y2, int color) {
+    ++changes_;
     if (std::isnan(x1) || std::isnan(y1) || std::isnan(x2) || std::isnan(y2)) return;
     const bool near = std::fabs(x1) <= far_box && std::fabs(y1) <= far_box && std::fabs(x2) <= far_box &&
                       std::fabs(y2) <= far_box;
@@ -463,6 +473,7 @@ void DisplayModel::draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int6
 }
 
 void DisplayModel::set_pixel(double x, double y, int color) {
+    ++changes_;
     if (std::isnan(x) || std::isnan(y)) return;
     const double px = std::nearbyint(x);
     const double py = std::nearbyint(y);
@@ -494,6 +505,7 @@ PixelRect DisplayModel::save_rect(double x1, double y1, double x2, double y2) co
 
 // A copy whose size does not match its attributes is not written.
 void DisplayModel::restore_rect(double x, double y, const PixelRect& copy) {
+    ++changes_;
     if (copy.width <= 0 || copy.height <= 0 ||
         copy.attributes.size() !=
             static_cast<std::size_t>(copy.width) * static_cast<std::size_t>(copy.height))
@@ -515,10 +527,12 @@ void DisplayModel::restore_rect(double x, double y, const PixelRect& copy) {
 }
 
 void DisplayModel::set_palette(int attribute, int color) {
+    ++changes_;
     palette_[attribute & colour_mask] = color & display_colour_mask;
 }
 
 void DisplayModel::reset_palette() {
+    ++changes_;
     palette_ = default_palette;
 }
 

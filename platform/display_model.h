@@ -38,7 +38,8 @@ class DisplayModel {
 public:
     DisplayModel();
 
-    // The operations of ScreenServices that draw or print.
+    // The operations of ScreenServices that draw or print. Each call advances changes(), also
+    // when it leaves the picture as it was.
     void set_mode(int mode);
     void set_text_color(std::optional<int> fg, std::optional<int> bg);
     void clear_screen();
@@ -56,6 +57,9 @@ public:
     void reset_palette();
 
     // Reading back, for the screens, the runner and the tests. Rows and columns count from 1.
+    // Drawing and printing calls so far: a screen that presents the model compares it with the
+    // count of the picture it last presented.
+    std::uint64_t changes() const { return changes_; }
     int mode() const { return mode_; }
     int text_color() const { return fg_; }  // the foreground (mode 9: the text attribute)
     int width_px() const;
@@ -97,6 +101,7 @@ private:
     // draw, and each clear of the plane is a 224 KB write.
     bool plane_blank_ = true;
     std::array<int, palette_size> palette_{};
+    std::uint64_t changes_ = 0;
 };
 
 // The RGB of the 16 PC text colours, and of a 6-bit display colour.

@@ -6,7 +6,11 @@
 
 namespace velmarin {
 
-bool Presentation::may_sleep() {
+bool Presentation::may_sleep(const DisplayModel& model) {
+    if (model.changes() != polled_changes_) {
+        polled_changes_ = model.changes();
+        empty_polls_ = 0;
+    }
     if (empty_polls_ < empty_polls_before_idle) {
         ++empty_polls_;
         return false;
@@ -19,7 +23,7 @@ bool Presentation::phase_on(const DisplayModel& model, double now_s) const {
 }
 
 bool Presentation::stale(const DisplayModel& model, double now_s) const {
-    return changes_ != shown_changes_ || must_present_ || phase_on(model, now_s) != shown_phase_on_;
+    return model.changes() != shown_changes_ || must_present_ || phase_on(model, now_s) != shown_phase_on_;
 }
 
 bool Presentation::due(const DisplayModel& model, double now_s) const {
@@ -35,7 +39,7 @@ double Presentation::next_show_s(const DisplayModel& model, double now_s) const 
 
 void Presentation::presented(const DisplayModel& model, double now_s) {
     shown_phase_on_ = phase_on(model, now_s);
-    shown_changes_ = changes_;
+    shown_changes_ = model.changes();
     must_present_ = false;
     last_present_s_ = now_s;
 }

@@ -3,6 +3,8 @@
 // only in how they present a picture and how they sleep.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/display_model.h"
 
 namespace velmarin {
@@ -15,22 +17,18 @@ inline constexpr double idle_wake_s = 0.5;
 inline constexpr int empty_polls_before_idle = 2;
 inline constexpr double default_refresh_s = 1.0 / 60.0;
 
+// The picture is stale when the model's change count moved on since the last presented one.
 class Presentation {
 public:
-    // A drawing operation: the picture is stale, and read_key's empty answers count afresh.
-    void changed() {
-        ++changes_;
-        empty_polls_ = 0;
-    }
-    unsigned long long changes() const { return changes_; }
     // The output must be shown again though the picture is the same (resized, exposed, reset).
     void must_present() { must_present_ = true; }
     void set_refresh_s(double refresh_s) { refresh_s_ = refresh_s; }
     double refresh_s() const { return refresh_s_; }
 
-    // read_key found no key: false for the first few empty answers in a row (the program polls
-    // in a tight loop and they come back at once), true once the screen should sleep.
-    bool may_sleep();
+    // read_key found no key: false for the first few empty answers in a row with nothing drawn
+    // between them (the program polls in a tight loop and they come back at once), true once the
+    // screen should sleep.
+    bool may_sleep(const DisplayModel& model);
     // A key was handed out, or the program waits for time: the polls start counting again.
     void poll_answered() { empty_polls_ = 0; }
 
@@ -51,8 +49,8 @@ public:
     void presented(const DisplayModel& model, double now_s);
 
 private:
-    unsigned long long changes_ = 1;  // drawing operations so far, counted from one
-    unsigned long long shown_changes_ = 0;
+    std::uint64_t shown_changes_ = 0;
+    std::uint64_t polled_changes_ = 0;
     bool must_present_ = true;
     bool shown_phase_on_ = true;
     double refresh_s_ = default_refresh_s;

@@ -51,100 +51,16 @@ void put(std::ostream& out, std::string_view s) {
     out << '"';
 }
 
-template <typename... Args>
-void line(std::ostream& out, std::string_view name, const Args&... args) {
-    out << name;
-    (put(out, args), ...);
-    out << '\n';
-}
-
 }  // namespace
 
-void TraceScreen::set_mode(int mode) {
-    line(out_, "set_mode", mode);
-    inner_.set_mode(mode);
-}
-
-void TraceScreen::set_text_color(std::optional<int> fg, std::optional<int> bg) {
-    line(out_, "set_text_color", fg, bg);
-    inner_.set_text_color(fg, bg);
-}
-
-void TraceScreen::clear_screen() {
-    line(out_, "clear_screen");
-    inner_.clear_screen();
-}
-
-void TraceScreen::move_cursor(int row, int col) {
-    line(out_, "move_cursor", row, col);
-    inner_.move_cursor(row, col);
-}
-
-void TraceScreen::show_cursor(bool visible) {
-    line(out_, "show_cursor", visible);
-    inner_.show_cursor(visible);
-}
-
-void TraceScreen::print_text(std::string_view text) {
-    line(out_, "print_text", text);
-    inner_.print_text(text);
-}
-
-void TraceScreen::print_number(double x) {
-    line(out_, "print_number", x);
-    inner_.print_number(x);
-}
-
-void TraceScreen::print_formatted(std::string_view format, double x) {
-    line(out_, "print_formatted", format, x);
-    inner_.print_formatted(format, x);
-}
-
-void TraceScreen::new_line() {
-    line(out_, "new_line");
-    inner_.new_line();
-}
-
-// No key waiting and a read that throws leave no line.
-std::string TraceScreen::read_key() {
-    std::string key = inner_.read_key();
-    if (!key.empty()) line(out_, "read_key", std::string_view(key));
-    return key;
-}
-
-void TraceScreen::wait_seconds(double seconds) {
-    line(out_, "wait_seconds", seconds);
-    inner_.wait_seconds(seconds);
-}
-
-void TraceScreen::draw_line(double x1, double y1, double x2, double y2, int color) {
-    line(out_, "draw_line", x1, y1, x2, y2, color);
-    inner_.draw_line(x1, y1, x2, y2, color);
-}
-
-void TraceScreen::set_pixel(double x, double y, int color) {
-    line(out_, "set_pixel", x, y, color);
-    inner_.set_pixel(x, y, color);
-}
-
-PixelRect TraceScreen::save_rect(double x1, double y1, double x2, double y2) {
-    line(out_, "save_rect", x1, y1, x2, y2);
-    return inner_.save_rect(x1, y1, x2, y2);
-}
-
-void TraceScreen::restore_rect(double x, double y, const PixelRect& copy) {
-    line(out_, "restore_rect", x, y, copy.width, copy.height);
-    inner_.restore_rect(x, y, copy);
-}
-
-void TraceScreen::set_palette(int attribute, int color) {
-    line(out_, "set_palette", attribute, color);
-    inner_.set_palette(attribute, color);
-}
-
-void TraceScreen::reset_palette() {
-    line(out_, "reset_palette");
-    inner_.reset_palette();
+// No key waiting leaves no line.
+void TraceScreen::on_call(const ScreenCall& call) {
+    if (call.op == "read_key" && std::get<std::string_view>(call.args[0]).empty()) return;
+    out_ << call.op;
+    for (int k = 0; k < call.count; ++k) {
+        std::visit([this](const auto& arg) { put(out_, arg); }, call.args[static_cast<std::size_t>(k)]);
+    }
+    out_ << '\n';
 }
 
 }  // namespace velmarin

@@ -62,69 +62,11 @@ WebScreen::WebScreen() {
     page_connect(this);
 }
 
-// --- Drawing: the model draws, the page only learns that the picture changed -------------------
-
-void WebScreen::changed() {
-    presentation_.changed();
-    if (state_ == PageState::waiting) set_state(PageState::busy);
-}
+// --- Drawing: the model draws and counts its changes; mode 2 is the way to a new text screen ---
 
 void WebScreen::set_mode(int mode) {
     ModelScreen::set_mode(mode);
-    changed();
     if (mode == 2) keys_.drop_typeahead();
-}
-void WebScreen::set_text_color(std::optional<int> fg, std::optional<int> bg) {
-    ModelScreen::set_text_color(fg, bg);
-    changed();
-}
-void WebScreen::clear_screen() {
-    ModelScreen::clear_screen();
-    changed();
-}
-void WebScreen::move_cursor(int row, int col) {
-    ModelScreen::move_cursor(row, col);
-    changed();
-}
-void WebScreen::show_cursor(bool visible) {
-    ModelScreen::show_cursor(visible);
-    changed();
-}
-void WebScreen::print_text(std::string_view text) {
-    ModelScreen::print_text(text);
-    changed();
-}
-void WebScreen::print_number(double x) {
-    ModelScreen::print_number(x);
-    changed();
-}
-void WebScreen::print_formatted(std::string_view format, double x) {
-    ModelScreen::print_formatted(format, x);
-    changed();
-}
-void WebScreen::new_line() {
-    ModelScreen::new_line();
-    changed();
-}
-void WebScreen::draw_line(double x1, double y1, double x2, double y2, int color) {
-    ModelScreen::draw_line(x1, y1, x2, y2, color);
-    changed();
-}
-void WebScreen::set_pixel(double x, double y, int color) {
-    ModelScreen::set_pixel(x, y, color);
-    changed();
-}
-void WebScreen::restore_rect(double x, double y, const PixelRect& copy) {
-    ModelScreen::restore_rect(x, y, copy);
-    changed();
-}
-void WebScreen::set_palette(int attribute, int color) {
-    ModelScreen::set_palette(attribute, color);
-    changed();
-}
-void WebScreen::reset_palette() {
-    ModelScreen::reset_palette();
-    changed();
 }
 
 // --- Keys and time -------------------------------------------------------------------------------
@@ -145,7 +87,7 @@ std::string WebScreen::read_key() {
     }
     if (!keys_.empty()) return take_key();
     show_if_due(false);
-    if (!presentation_.may_sleep()) return {};
+    if (!presentation_.may_sleep(model_)) return {};
     // The program waits for a key: the canvas shows the picture before the page says so.
     show_if_due(true);
     set_state(PageState::waiting);
@@ -266,7 +208,7 @@ void WebScreen::present() {
     const double now = now_s();
     const bool cursor_on = presentation_.phase_on(model_, now);
     Picture& picture = cursor_on ? with_cursor_ : without_cursor_;
-    if (picture.rgba.empty() || picture.changes != presentation_.changes()) {
+    if (picture.rgba.empty() || picture.changes != model_.changes()) {
         if (cursor_on || !model_.cursor_visible()) {
             render_into(model_, picture.rgba);
         } else {
@@ -274,7 +216,7 @@ void WebScreen::present() {
             hidden.show_cursor(false);
             render_into(hidden, picture.rgba);
         }
-        picture.changes = presentation_.changes();
+        picture.changes = model_.changes();
     }
     page_present(picture.rgba.data(), screen_width_px, screen_height_px);
     presentation_.presented(model_, now);

@@ -39,23 +39,10 @@ public:
     // Sleeps for real, the page showing the picture; keys typed meanwhile are kept.
     void wait_seconds(double seconds) override;
 
-    // The drawing operations mark the picture as changed. Mode 2 only ever resets the display on
-    // the way to the opening screens or the settings form: there the keys typed ahead of the new
-    // screen are dropped, and a key held down counts again once released and pressed anew.
+    // Mode 2 only ever resets the display on the way to the opening screens or the settings
+    // form: there the keys typed ahead of the new screen are dropped, and a key held down counts
+    // again once released and pressed anew.
     void set_mode(int mode) override;
-    void set_text_color(std::optional<int> fg, std::optional<int> bg = std::nullopt) override;
-    void clear_screen() override;
-    void move_cursor(int row, int col) override;
-    void show_cursor(bool visible) override;
-    void print_text(std::string_view text) override;
-    void print_number(double x) override;
-    void print_formatted(std::string_view format, double x) override;
-    void new_line() override;
-    void draw_line(double x1, double y1, double x2, double y2, int color) override;
-    void set_pixel(double x, double y, int color) override;
-    void restore_rect(double x, double y, const PixelRect& copy) override;
-    void set_palette(int attribute, int color) override;
-    void reset_palette() override;
 
     // Keys the program reads before any typed one, at its own pace; typed keys are ignored until
     // the last has been read.
@@ -78,10 +65,9 @@ public:
 private:
     struct Picture {
         std::vector<std::uint8_t> rgba;  // 640x350, the canvas's own size
-        unsigned long long changes = 0;  // the drawing count it shows
+        std::uint64_t changes = 0;  // the model's change count it shows
     };
 
-    void changed();
     void set_state(PageState state);
     void show_if_due(bool even_within_a_refresh);
     void present();

@@ -379,7 +379,7 @@ TEST(Tangents, SlopeChoosesARowHighOrAColumnWideSegment) {
         EXPECT_EQ(calls[2].op, "wait_seconds");
         EXPECT_EQ(calls[2].args[0], 0.1);
         EXPECT_EQ(calls[3].op, "restore_rect");
-        EXPECT_EQ(calls[3].args, (std::vector<double>{80, 130}));
+        EXPECT_EQ(calls[3].args, (std::vector<double>{80, 130, 41, 41}));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 #include <random>
 #include <set>
@@ -42,6 +43,38 @@ DisplayModel graphics_model() {
     DisplayModel model;
     model.set_mode(9);
     return model;
+}
+
+// The screens that present the model tell a stale picture by its change count: every drawing or
+// printing call advances it, and nothing else does.
+TEST(DisplayModel, EveryDrawingCallAdvancesTheChangeCount) {
+    const std::function<void(DisplayModel&)> drawing[] = {
+        [](DisplayModel& m) { m.set_mode(9); },
+        [](DisplayModel& m) { m.set_text_color(14, std::nullopt); },
+        [](DisplayModel& m) { m.clear_screen(); },
+        [](DisplayModel& m) { m.move_cursor(3, 4); },
+        [](DisplayModel& m) { m.show_cursor(false); },
+        [](DisplayModel& m) { m.print_text("x"); },
+        [](DisplayModel& m) { m.print_number(1.5); },
+        [](DisplayModel& m) { m.print_formatted("###.####", 2); },
+        [](DisplayModel& m) { m.new_line(); },
+        [](DisplayModel& m) { m.draw_line(-5, -5, -1, -1, 3); },  // off the screen: still a call
+        [](DisplayModel& m) { m.set_pixel(10, 10, 3); },
+        [](DisplayModel& m) { m.restore_rect(0, 0, m.save_rect(0, 0, 3, 3)); },
+        [](DisplayModel& m) { m.set_palette(1, 7); },
+        [](DisplayModel& m) { m.reset_palette(); },
+    };
+    DisplayModel model;
+    for (std::size_t k = 0; k < std::size(drawing); ++k) {
+        const std::uint64_t before = model.changes();
+        drawing[k](model);
+        EXPECT_GT(model.changes(), before) << "call " << k;
+    }
+    const std::uint64_t before = model.changes();
+    (void)model.save_rect(0, 0, 10, 10);
+    (void)model.render();
+    (void)model.text_row(1);
+    EXPECT_EQ(model.changes(), before) << "reading the model changes nothing";
 }
 
 TEST(DisplayModel, ModeSwitchClearsAndHomes) {

@@ -45,7 +45,7 @@ TEST(Presentation, APictureIsDueWhenStaleAndARefreshHasPassed) {
     EXPECT_FALSE(p.due(model, 5.0)) << "nothing changed";
     EXPECT_DOUBLE_EQ(p.next_show_s(model, 1.0), 1.0 + idle_wake_s);
 
-    p.changed();
+    model.set_pixel(1, 1, 1);  // any drawing call advances the model's change count
     EXPECT_TRUE(p.stale(model, 0.01));
     EXPECT_FALSE(p.due(model, 0.01)) << "within one refresh of the last picture";
     EXPECT_DOUBLE_EQ(p.next_show_s(model, 0.01), 0.02);
@@ -70,16 +70,17 @@ TEST(Presentation, TheBlinkMakesThePictureStaleAtEachTurn) {
 }
 
 TEST(Presentation, SleepsOnlyAfterARunOfEmptyPollsWithNothingDrawn) {
+    DisplayModel model;
     Presentation p;
-    for (int i = 0; i < empty_polls_before_idle; ++i) EXPECT_FALSE(p.may_sleep()) << i;
-    EXPECT_TRUE(p.may_sleep());
-    EXPECT_TRUE(p.may_sleep());
-    p.changed();
-    EXPECT_FALSE(p.may_sleep()) << "something was drawn";
-    for (int i = 1; i < empty_polls_before_idle; ++i) p.may_sleep();
-    EXPECT_TRUE(p.may_sleep());
+    for (int i = 0; i < empty_polls_before_idle; ++i) EXPECT_FALSE(p.may_sleep(model)) << i;
+    EXPECT_TRUE(p.may_sleep(model));
+    EXPECT_TRUE(p.may_sleep(model));
+    model.print_text("x");
+    EXPECT_FALSE(p.may_sleep(model)) << "something was drawn";
+    for (int i = 1; i < empty_polls_before_idle; ++i) p.may_sleep(model);
+    EXPECT_TRUE(p.may_sleep(model));
     p.poll_answered();
-    EXPECT_FALSE(p.may_sleep()) << "a key was handed out";
+    EXPECT_FALSE(p.may_sleep(model)) << "a key was handed out";
 }
 
 }  // namespace
