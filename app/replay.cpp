@@ -469,7 +469,9 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
         write_through_stream(file, [&](std::ostream& stream) { write_samples(stream, program.samples); });
         put_in_place(file, *options.samples, true);
     }
-    if (options.gif) put_in_place(animation->file, *options.gif, animation->recorder.end_of_run());
+    if (options.gif)
+        put_in_place(animation->file, *options.gif,
+                     animation->recorder.end_of_run(end == ProgramEnd::screen_gone));
     if (options.data) {
         OutputFile file(*options.data);
         write_through_stream(file, [&](std::ostream& stream) {

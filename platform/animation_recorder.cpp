@@ -2,37 +2,37 @@
 // the screen only while it waits, for a key or for a tenth of a second of a tangent line.
 #include "platform/animation_recorder.h"
 
+#include <string_view>
+#include <variant>
+
 namespace velmarin {
 
 AnimationRecorder::AnimationRecorder(ScreenServices& inner, const DisplayModel& model, Animation& animation,
                                      const AnimationTiming& timing)
-    : ForwardingScreen(inner),
+    : ScreenForwarder(inner),
       model_(model),
       animation_(animation),
       timing_(timing),
       started_(timing.from_key <= 1) {}
 
+void AnimationRecorder::on_call(const ScreenCall& call) {
+    if (call.op == "wait_seconds") {
+        if (started_) show(std::get<double>(call.args[0]));
+    } else if (call.op == "read_key" && !std::get<std::string_view>(call.args[0]).empty()) {
+        key_wait();
+        ++keys_read_;
+    }
+}
+
 // The animation starts at the wait for the key of from_key: what the program did before it, the
 // tangents that an earlier key started among it, is left out.
-std::string AnimationRecorder::read_key() {
+void AnimationRecorder::key_wait() {
     started_ = started_ || keys_read_ + 1 >= timing_.from_key;
-    if (new_wait_ && started_) show(timing_.key_pause_s);
-    new_wait_ = false;
-    std::string key = inner().read_key();
-    if (!key.empty()) {
-        ++keys_read_;
-        new_wait_ = true;
-    }
-    return key;
+    if (started_) show(timing_.key_pause_s);
 }
 
-void AnimationRecorder::wait_seconds(double seconds) {
-    if (started_) show(seconds);
-    new_wait_ = true;
-    inner().wait_seconds(seconds);
-}
-
-bool AnimationRecorder::end_of_run() {
+bool AnimationRecorder::end_of_run(bool ended_waiting) {
+    if (ended_waiting) key_wait();
     return animation_.end(color_picture(model_.render()), timing_.key_pause_s);
 }
 

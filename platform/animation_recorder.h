@@ -3,11 +3,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "platform/animation.h"
 #include "platform/display_model.h"
-#include "platform/forwarding_screen.h"
+#include "platform/screen_forwarder.h"
 
 namespace velmarin {
 
@@ -16,23 +15,24 @@ struct AnimationTiming {
     std::size_t from_key = 1;  // the first wait recorded is the one for this key, counted from 1
 };
 
-class AnimationRecorder : public ForwardingScreen {
+class AnimationRecorder : public ScreenForwarder {
 public:
     // model is the display that inner draws into.
     AnimationRecorder(ScreenServices& inner, const DisplayModel& model, Animation& animation,
                       const AnimationTiming& timing);
 
-    // A wait for a key: the picture is held for the key pause. The picture is taken once per key
-    // the program waits for, however often it polls.
-    std::string read_key() override;
-    // A wait for time: the picture is held for exactly that long.
-    void wait_seconds(double seconds) override;
+    // After the run: the wait it ended in, when it ended waiting for a key that never came, and
+    // the picture it ended on; then the end of the file. False when the animation could not be
+    // written.
+    bool end_of_run(bool ended_waiting);
 
-    // After the run: the picture it ended on, then the end of the file; false when the animation
-    // could not be written.
-    bool end_of_run();
+protected:
+    // A wait for time is held exactly as long; a wait for a key, seen when the key has come
+    // (nothing is drawn while the program polls), for the key pause, once however often it polled.
+    void on_call(const ScreenCall& call) override;
 
 private:
+    void key_wait();
     void show(double hold_s);
 
     const DisplayModel& model_;
@@ -40,7 +40,6 @@ private:
     AnimationTiming timing_;
     std::size_t keys_read_ = 0;
     bool started_ = false;  // the program has waited for the key of from_key
-    bool new_wait_ = true;  // no picture taken since the last key or timed wait
 };
 
 }  // namespace velmarin

@@ -85,6 +85,7 @@ TEST(ReplayGif, EachWaitForAKeyShowsTheRunnersPictureAndTangentsTakeATenth) {
         {"the tangent slide", plus(sine_curve, {"t", "d"}), 22, 131},
         {"the four derivatives", plus(sine_curve, {"T", "d", "d", "d"}), 22, 0},
         {"an integral, from the title screen on", integral, 1, 0},
+        {"a key the form ignores: the form held for both waits", {"a", "a", "Q"}, 1, 0},
     };
     for (const GifCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,11 +118,13 @@ TEST(ReplayGif, EachWaitForAKeyShowsTheRunnersPictureAndTangentsTakeATenth) {
             started = started || (w.for_key && keys_read + 1 >= c.from_key);
             if (started) {
                 const long long at = std::llround(clock_s * 100);
-                // Every wait shows a picture of its own, so a frame starts at each.
+                // The frame shown at that moment: its own, or one merged with the waits before it
+                // when the picture did not change.
                 while (frame < gif.frames.size() && starts[frame] <= at) player.lay(frame++);
-                ASSERT_EQ(starts[frame - 1], at) << "no frame starts at the wait at " << at << " cs";
+                ASSERT_GT(frame, 0u);
+                const long long hold = w.for_key ? 100 : std::llround(w.seconds * 100);
+                EXPECT_GE(starts[frame], at + hold) << "the frame at " << at << " cs ends before its wait";
                 if (w.for_key) {
-                    EXPECT_EQ(gif.frames[frame - 1].delay_cs, 100);
                     const auto png = dir.file("after.png");
                     ASSERT_EQ(run_replay({"--keys", script(c.keys, keys_read), "--png", png},
                                          {.out = dir.file("o")}),
@@ -130,6 +133,8 @@ TEST(ReplayGif, EachWaitForAKeyShowsTheRunnersPictureAndTangentsTakeATenth) {
                         << "the wait for key " << keys_read + 1 << " (after '" << script(c.keys, keys_read)
                         << "')";
                 } else {
+                    // Every tangent line is a picture of its own.
+                    EXPECT_EQ(starts[frame - 1], at);
                     EXPECT_EQ(w.seconds, 0.1);
                     EXPECT_EQ(gif.frames[frame - 1].delay_cs, 10);
                     ++tangents;

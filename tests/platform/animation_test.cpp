@@ -213,7 +213,7 @@ StoredGif record(std::size_t from_key, double key_pause_s, std::vector<RgbImage>
     EXPECT_EQ(wait_for_key(program), "b");
     program.draw_line(0, 200, 639, 200, 13);
     EXPECT_THROW(wait_for_key(program), ScreenGone);  // the script is used up
-    EXPECT_TRUE(recorder.end_of_run());
+    EXPECT_TRUE(recorder.end_of_run(true));
     if (at_waits != nullptr) *at_waits = screen.at_waits;
     return decode_gif(bytes);
 }
