@@ -1,0 +1,43 @@
+// The keys a front end has taken from the keyboard and the program has yet to read, with the
+// physical keys held down: so that a new screen can drop the keys typed ahead of it, and a key
+// held down across the change counts only once it has been released and pressed again.
+// Free of any platform: the desktop window and the browser page both keep one.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmarin {
+
+class KeyQueue {
+public:
+    // Queues a key for read_key, made by the physical key named `physical` (the front end's own
+    // name for it, such as a scan code; empty when unknown, and then it always counts). is_repeat
+    // marks the keyboard's repeat of a key held down. False when the key does not count: the
+    // repeat of a key held down since before the last drop_typeahead, or of a press never seen.
+    bool push(std::string key, std::string_view physical, bool is_repeat);
+    // The physical key came up: its next press counts again.
+    void release(std::string_view physical);
+    // A new screen: every queued key is dropped, and each key held down now is ignored until it
+    // has been released (or pressed anew).
+    void drop_typeahead();
+    // The oldest queued key, or "" when none waits.
+    std::string pop();
+    bool empty() const { return keys_.empty(); }
+    std::size_t size() const { return keys_.size(); }
+
+private:
+    struct HeldKey {
+        std::string physical;
+        bool held_across = false;  // down since before the last drop_typeahead
+    };
+    HeldKey* find_held(std::string_view physical);
+
+    std::deque<std::string> keys_;
+    std::vector<HeldKey> held_;  // a handful at most: as many as fingers
+};
+
+}  // namespace velmarin
