@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 namespace velmarin {
@@ -163,6 +164,13 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
     return renderer;
 }
 
+// The key queue's name for a physical key: its place on the keyboard, whatever the layout
+// (none for a key SDL cannot place, which then always counts).
+std::string physical_key(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_UNKNOWN) return {};
+    return std::to_string(static_cast<int>(key.scancode));
+}
+
 }  // namespace
 
 EventKeys translate_event(const SDL_Event& event, std::uint16_t chord_mods) {
@@ -256,6 +264,10 @@ SdlScreen::~SdlScreen() {
 void SdlScreen::set_mode(int mode) {
     ModelScreen::set_mode(mode);
     changed();
+    if (mode == 2) {
+        pump_events();  // what has been typed so far, and which keys are down
+        keys_.drop_typeahead();
+    }
 }
 void SdlScreen::set_text_color(std::optional<int> fg, std::optional<int> bg) {
     ModelScreen::set_text_color(fg, bg);
@@ -329,9 +341,7 @@ std::string SdlScreen::read_key() {
         if (keys_.empty()) return {};
     }
     empty_polls_ = 0;
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
 void SdlScreen::wait_seconds(double seconds) {
@@ -350,7 +360,7 @@ void SdlScreen::wait_seconds(double seconds) {
 void SdlScreen::hold_until_key() {
     if (!is_open()) return;
     pump_events();
-    keys_.clear();
+    keys_.drop_typeahead();
     const unsigned presses = key_presses_;
     must_present_ = true;
     for (;;) {
@@ -412,7 +422,16 @@ void SdlScreen::handle_event(const SDL_Event& event) {
             return;
         case SDL_KEYDOWN:
             chord_mods_ = event.key.keysym.mod;
+            text_physical_ = physical_key(event.key.keysym);
+            text_repeat_ = event.key.repeat != 0;
             break;
+        case SDL_KEYUP: {
+            const std::string physical = physical_key(event.key.keysym);
+            keys_.release(physical);
+            // Text that comes later (from an input method) belongs to no key held down.
+            if (physical == text_physical_) text_physical_.clear();
+            return;
+        }
         default:
             break;
     }
@@ -422,7 +441,7 @@ void SdlScreen::handle_event(const SDL_Event& event) {
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
         ++key_presses_;
     }
-    keys_.insert(keys_.end(), translated.keys.begin(), translated.keys.end());
+    for (const std::string& key : translated.keys) keys_.push(key, text_physical_, text_repeat_);
 }
 
 void SdlScreen::toggle_fullscreen() {

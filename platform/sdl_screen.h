@@ -6,12 +6,12 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/display_model.h"
+#include "platform/key_queue.h"
 #include "platform/model_screen.h"
 
 namespace velmarin {
@@ -71,7 +71,9 @@ public:
     // Waits for real, keeping the window responsive and showing the picture.
     void wait_seconds(double seconds) override;
 
-    // The drawing operations mark the picture as changed.
+    // The drawing operations mark the picture as changed. Mode 2 only ever resets the display on
+    // the way to the opening screens or the settings form: there the keys typed ahead of the new
+    // screen are dropped, and a key held down counts again once released and pressed anew.
     void set_mode(int mode) override;
     void set_text_color(std::optional<int> fg, std::optional<int> bg = std::nullopt) override;
     void clear_screen() override;
@@ -158,8 +160,11 @@ private:
     double refresh_s_ = 1.0 / 60.0;
     double last_present_s_ = -1.0;
 
-    std::deque<std::string> keys_;
+    KeyQueue keys_;
     std::uint16_t chord_mods_ = 0;
+    // The key press that text input events come from: SDL sends the text after the press.
+    std::string text_physical_;
+    bool text_repeat_ = false;
     unsigned key_presses_ = 0;
     int empty_polls_ = 0;  // read_key's empty answers in a row, nothing drawn between
     bool closed_ = false;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real window: starts velmarin on an Xvfb display of its own, types with xdotool, holds each
-# screenshot against velmarin-replay's picture after the same keys, then closes the window as a
-# window manager would in the middle of the tangent lines and checks that the program ends at
-# once with status 0.
+# screenshot against velmarin-replay's picture after the same keys (keys typed ahead of the form
+# and a key held down into it included), then closes the window as a window manager would in the
+# middle of the tangent lines and checks that the program ends at once with status 0.
 # Usage: real_window_test.sh VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW
 set -euo pipefail
 
@@ -96,6 +96,52 @@ done
 # The title and the help page must be told apart, or this test proves little.
 below "$plainly_new" "$(distance "$work/expected0.png" "$work/expected1.png")" ||
   fail "the title screen and the help page look alike"
+
+# The top rows of the screen, where the form shows the function.
+top_rows() { convert "$1" -crop 640x98+0+0 +repage "$2"; }
+# Waits until the window shows velmarin-replay's picture after the keys of script, and checks
+# that the window is nearer that picture than the runner's after the keys of wrong in the top rows
+# of the screen (there a few letters of the function tell the two apart).
+shows() {
+  local name=$1 wrong=$2
+  "$replay" --keys "$script" --png "$work/expected.png" >/dev/null || fail "velmarin-replay failed on '$script'"
+  matches() {
+    kill -0 "$velmarin_pid" 2>/dev/null || fail "velmarin ended on $name: $(cat "$work/velmarin.log")"
+    shoot now && below "$(distance "$work/shotnow.png" "$work/expected.png")" "$alike"
+  }
+  patiently matches || fail "$name did not appear: distance $(distance "$work/shotnow.png" "$work/expected.png")"
+  "$replay" --keys "$wrong" --png "$work/wrong.png" >/dev/null || fail "velmarin-replay failed on '$wrong'"
+  top_rows "$work/shotnow.png" "$work/shot_top.png"
+  top_rows "$work/expected.png" "$work/expected_top.png"
+  top_rows "$work/wrong.png" "$work/wrong_top.png"
+  below "$(distance "$work/shot_top.png" "$work/expected_top.png")" \
+    "$(distance "$work/shot_top.png" "$work/wrong_top.png")" ||
+    fail "$name: the window shows the picture of '$wrong'"
+  echo "ok: $name"
+}
+
+# Keys typed ahead on a graph count there, in order; those left over when the graph gives way to
+# the form are dropped, so that the form still holds the function. At n = 15 the tangent lines
+# of sin x slide for about four seconds: plenty of time to type into them.
+xdotool key --window "$window" q s i n space x Up Up Up 1 5 Escape
+script+="qsin x{up}{up}{up}15{esc}"
+shows "sin x at n = 15" "${script%%sin x*}dd"
+xdotool key --window "$window" t d d d d d d
+script+="tdddd"
+shows "the form after keys typed during the tangent lines" "${script}dd"
+# A key held down on the fourth derivative leaves the graph once; its repeats never reach the form.
+xdotool key --window "$window" Escape d d d d
+script+="{esc}dddd"
+shows "the fourth derivative" "${script%????}"
+xdotool windowfocus --sync "$window"
+xdotool keydown d
+sleep 2
+xdotool keyup d
+script+="d"
+shows "the form after a key held down on the fourth derivative" "${script}dddddddddddddddddddd"
+xdotool key --window "$window" Escape
+script+="{esc}"
+shows "the graph again" "${script%{esc\}}"
 
 # t slides tangent lines along the curve for many seconds, a tenth of a second each: closing
 # the window in the middle must end the program at once all the same.
