@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
 
     velmarin::SdlScreen screen;
     if (!screen.is_open()) {
-        std::cerr << "velmarin: " << screen.open_error() << '\n';
+        std::cerr << "velmarin: cannot open a window: " << screen.open_error() << '\n';
         return exit_failed;
     }
     const auto program = std::make_unique<velmarin::Program>(screen);

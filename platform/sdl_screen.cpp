@@ -3,7 +3,9 @@
 #include "platform/sdl_screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -164,6 +166,38 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
     return renderer;
 }
 
+// SDL's video drivers that show nothing on any screen: used only when the user names one.
+constexpr std::array<std::string_view, 3> invisible_video_drivers{"offscreen", "dummy", "evdev"};
+constexpr const char* no_display_reason = "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+
+bool is_set(const char* variable) {
+    const char* const value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+bool names_a_display() {
+    return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+}
+
+// The video drivers to try when the user chose none, in SDL's order, as SDL_VIDEODRIVER lists
+// them: each that shows a picture. Wayland is left out where it could find no compositor anyway
+// (with neither WAYLAND_DISPLAY nor XDG_RUNTIME_DIR), since it would only complain about that.
+std::string visible_video_drivers() {
+    const bool wayland_findable = is_set("WAYLAND_DISPLAY") || is_set("XDG_RUNTIME_DIR");
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (std::find(invisible_video_drivers.begin(), invisible_video_drivers.end(), name) !=
+                invisible_video_drivers.end() ||
+            (name == "wayland" && !wayland_findable)) {
+            continue;
+        }
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    return drivers;
+}
+
 // The key queue's name for a physical key: its place on the keyboard, whatever the layout
 // (none for a key SDL cannot place, which then always counts).
 std::string physical_key(const SDL_Keysym& key) {
@@ -214,8 +248,24 @@ SdlScreen::SdlScreen() {
     // compositing desktop should not bypass the compositor.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const char* const chosen_driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driver_chosen = chosen_driver != nullptr && *chosen_driver != '\0';
+    if (!driver_chosen) {
+        const std::string drivers = visible_video_drivers();
+        if (drivers.empty()) {
+            open_error_ = no_display_reason;
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        open_error_ = std::string("cannot start the video system: ") + SDL_GetError();
+        if (driver_chosen) {
+            open_error_ = SDL_GetError();
+        } else if (!names_a_display()) {
+            open_error_ = no_display_reason;
+        } else {
+            open_error_ = std::string("no video driver could reach the display (") + SDL_GetError() + ")";
+        }
         return;
     }
     video_started_ = true;
@@ -228,13 +278,13 @@ SdlScreen::SdlScreen() {
     window_ = SDL_CreateWindow("VELMARIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
-        open_error_ = std::string("cannot open the window: ") + SDL_GetError();
+        open_error_ = SDL_GetError();
         return;
     }
     SDL_SetWindowMinimumSize(window_, smallest_window_w, smallest_window_h);
     renderer_ = create_renderer(window_);
     if (renderer_ == nullptr) {
-        open_error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+        open_error_ = std::string("cannot draw in it: ") + SDL_GetError();
         return;
     }
     SDL_DisplayMode mode{};

@@ -54,6 +54,8 @@ WindowSize first_window_size(int usable_w, int usable_h);
 class SdlScreen : public ModelScreen {
 public:
     // Opens the window titled "VELMARIN"; on failure is_open() is false and open_error() says why.
+    // Unless SDL_VIDEODRIVER names one, a video driver that shows nothing is never taken: without
+    // a display the window fails to open.
     SdlScreen();
     ~SdlScreen() override;
     SdlScreen(const SdlScreen&) = delete;

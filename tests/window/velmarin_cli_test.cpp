@@ -24,15 +24,17 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs velmarin with the arguments (already quoted for the shell); the display is taken away so
-// that a run which wrongly opened a window fails at once instead of waiting for keys.
-Outcome run_velmarin(const std::string& args) {
+// Runs velmarin with the arguments (already quoted for the shell) in the environment given to
+// env(1); by default the display is taken away and a video driver named that SDL lacks, so that a
+// run which wrongly opened a window fails at once instead of waiting for keys. A hang is cut short
+// after a generous while and reported as status 124.
+Outcome run_velmarin(const std::string& args,
+                     const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none") {
     const std::filesystem::path dir = testing::TempDir();
     const std::filesystem::path out = dir / "velmarin_cli_out.txt";
     const std::filesystem::path err = dir / "velmarin_cli_err.txt";
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none '" VELMARIN_WINDOW_PROGRAM "' " + args +
-        " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "env " + environment + " timeout 60 '" VELMARIN_WINDOW_PROGRAM "' " + args +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
@@ -63,6 +65,18 @@ TEST(VelmarinCommandLine, TakesOnlyHelpAndVersion) {
         }
         EXPECT_EQ(got.err.starts_with("usage: velmarin"), c.usage_on_err) << c.args << ": " << got.err;
     }
+}
+
+// Without a display SDL would fall back on a driver that draws into memory and run unseen for
+// ever: the program must refuse it, say so and end.
+TEST(VelmarinCommandLine, WithoutADisplayEndsWithAMessage) {
+    const Outcome got = run_velmarin("", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out, "");
+    // (A system library may have complained on a line before.)
+    const std::size_t last_line = got.err.rfind('\n', got.err.size() - 2) + 1;  // 0 when one line
+    EXPECT_TRUE(got.err.ends_with("\n")) << got.err;
+    EXPECT_EQ(got.err.substr(last_line).find("velmarin: cannot open a window: "), 0u) << got.err;
 }
 
 }  // namespace
