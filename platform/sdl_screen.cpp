@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/sdl_x11.h"
+
 namespace velmarin {
 namespace {
 
@@ -494,10 +496,33 @@ void SdlScreen::handle_event(const SDL_Event& event) {
     for (const std::string& key : translated.keys) keys_.push(key, text_physical_, text_repeat_);
 }
 
+// The full screen is the window manager's to grant. Without one SDL would only believe that the
+// window had grown, and draw a display-sized picture into the unchanged window: there the window
+// covers its display itself. Either way the picture is fitted anew from the renderer's output.
 void SdlScreen::toggle_fullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (covers_display_) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        covers_display_ = false;
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (!x11_without_window_manager(window_) || !cover_display()) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    mark_fitted_stale();
     must_present_ = true;
+}
+
+bool SdlScreen::cover_display() {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return false;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    covers_display_ = true;
+    return true;
 }
 
 double SdlScreen::now_s() const {

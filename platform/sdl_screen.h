@@ -140,6 +140,7 @@ private:
     void wait_for_event(double until_s);
     void handle_event(const SDL_Event& event);
     void toggle_fullscreen();
+    bool cover_display();  // false where the display's bounds are unknown
     void throw_if_closed() const;
 
     std::string open_error_;
@@ -170,7 +171,10 @@ private:
     unsigned key_presses_ = 0;
     int empty_polls_ = 0;  // read_key's empty answers in a row, nothing drawn between
     bool closed_ = false;
-    bool fullscreen_ = false;
+    // Full screen where no window manager grants it: the window itself covers its display, and
+    // goes back to where it was.
+    bool covers_display_ = false;
+    SDL_Rect windowed_{};
     std::function<void()> idle_hook_;
 };
 

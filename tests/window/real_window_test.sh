@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real window: starts velmarin on an Xvfb display of its own, types with xdotool, holds each
-# screenshot against velmarin-replay's picture after the same keys (keys typed ahead of the form
-# and a key held down into it included), then closes the window as a window manager would in the
-# middle of the tangent lines and checks that the program ends at once with status 0.
+# screenshot against velmarin-replay's picture after the same keys (keys typed ahead of the form,
+# a key held down into it, and the full screen and back without a window manager included), then
+# closes the window as a window manager would in the middle of the tangent lines and checks that
+# the program ends at once with status 0.
 # Usage: real_window_test.sh VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW
 set -euo pipefail
 
@@ -51,6 +52,9 @@ patiently find_window || fail "no window titled VELMARIN: $(cat "$work/velmarin.
 window=$(head -n 1 "$work/window")
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "${window_w}x${window_h}" ] || fail "the first window is $geometry, not ${window_w}x${window_h}"
+
+geometry() { xdotool getwindowgeometry "$window" | tr -d '\n' | sed 's/.*Position: \([0-9]*\),\([0-9]*\).*Geometry: \(.*\)/\3+\1+\2/'; }
+windowed=$(geometry)
 
 # The root-mean-square difference of two pictures, from 0 (alike) to 1.
 # (compare's status says only whether they differ.)
@@ -142,6 +146,22 @@ shows "the form after a key held down on the fourth derivative" "${script}dddddd
 xdotool key --window "$window" Escape
 script+="{esc}"
 shows "the graph again" "${script%{esc\}}"
+
+# F11 and Alt+Enter switch to the full screen and back, on this display without a window manager
+# as well: the picture fits the screen, then the window again. On a graph any key the program saw
+# would draw the derivative.
+toggles=(F11 F11 alt+Return alt+Return)
+for i in "${!toggles[@]}"; do
+  xdotool key --window "$window" "${toggles[$i]}"
+  if [ $((i % 2)) -eq 0 ]; then
+    size=1280x1024+0+0 picture=1280x960+0+32 what="the full screen after ${toggles[$i]}"
+  else
+    size=$windowed picture=933x700+0+0 what="the window again after ${toggles[$i]}"
+  fi
+  resized() { [ "$(geometry)" = "$size" ]; }
+  patiently resized || fail "$what: the window is $(geometry), not $size"
+  shows "$what" "${script}d"
+done
 
 # t slides tangent lines along the curve for many seconds, a tenth of a second each: closing
 # the window in the middle must end the program at once all the same.
