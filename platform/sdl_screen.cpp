@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -200,6 +202,14 @@ std::string visible_video_drivers() {
     return drivers;
 }
 
+// SIGHUP, the terminal that started the program going away, ends it as SIGTERM does: SDL's own
+// handler of SIGTERM turns that into a quit event, which wakes any wait.
+extern "C" void hang_up_as_terminate(int) {
+    const int saved = errno;
+    std::raise(SIGTERM);
+    errno = saved;
+}
+
 // The key queue's name for a physical key: its place on the keyboard, whatever the layout
 // (none for a key SDL cannot place, which then always counts).
 std::string physical_key(const SDL_Keysym& key) {
@@ -271,6 +281,12 @@ SdlScreen::SdlScreen() {
         return;
     }
     video_started_ = true;
+    struct sigaction hang_up {};
+    hang_up.sa_handler = hang_up_as_terminate;
+    sigemptyset(&hang_up.sa_mask);
+    if (sigaction(SIGHUP, nullptr, &hang_up_before_) == 0 && hang_up_before_.sa_handler == SIG_DFL) {
+        hang_up_handled_ = sigaction(SIGHUP, &hang_up, nullptr) == 0;
+    }
     counter_hz_ = SDL_GetPerformanceFrequency();
     counter_start_ = SDL_GetPerformanceCounter();
 
@@ -307,6 +323,8 @@ SdlScreen::~SdlScreen() {
     drop_textures();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    // Before SDL lets go of SIGTERM, which SIGHUP is turned into.
+    if (hang_up_handled_) sigaction(SIGHUP, &hang_up_before_, nullptr);
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -54,6 +55,8 @@ WindowSize first_window_size(int usable_w, int usable_h);
 class SdlScreen : public ModelScreen {
 public:
     // Opens the window titled "VELMARIN"; on failure is_open() is false and open_error() says why.
+    // SIGTERM and SIGINT close the window (SDL's doing), and so does SIGHUP while the screen
+    // lasts, unless it was ignored when the screen was made (nohup).
     // Unless SDL_VIDEODRIVER names one, a video driver that shows nothing is never taken: without
     // a display the window fails to open.
     SdlScreen();
@@ -145,6 +148,8 @@ private:
 
     std::string open_error_;
     bool video_started_ = false;
+    bool hang_up_handled_ = false;
+    struct sigaction hang_up_before_ {};  // restored with the screen
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::array<BlinkHalf, 2> halves_{};

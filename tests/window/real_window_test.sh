@@ -106,14 +106,18 @@ top_rows() { convert "$1" -crop 640x98+0+0 +repage "$2"; }
 # Waits until the window shows velmarin-replay's picture after the keys of script, and checks
 # that the window is nearer that picture than the runner's after the keys of wrong in the top rows
 # of the screen (there a few letters of the function tell the two apart).
-shows() {
-  local name=$1 wrong=$2
+appears() {
+  local name=$1
   "$replay" --keys "$script" --png "$work/expected.png" >/dev/null || fail "velmarin-replay failed on '$script'"
   matches() {
     kill -0 "$velmarin_pid" 2>/dev/null || fail "velmarin ended on $name: $(cat "$work/velmarin.log")"
     shoot now && below "$(distance "$work/shotnow.png" "$work/expected.png")" "$alike"
   }
   patiently matches || fail "$name did not appear: distance $(distance "$work/shotnow.png" "$work/expected.png")"
+}
+shows() {
+  local name=$1 wrong=$2
+  appears "$name"
   "$replay" --keys "$wrong" --png "$work/wrong.png" >/dev/null || fail "velmarin-replay failed on '$wrong'"
   top_rows "$work/shotnow.png" "$work/shot_top.png"
   top_rows "$work/expected.png" "$work/expected_top.png"
@@ -173,5 +177,38 @@ patiently ended || fail "velmarin went on after its window was closed during the
 status=0
 wait "$velmarin_pid" || status=$?
 velmarin_pid=""
-[ "$status" -eq 0 ] || fail "velmarin ended with status $status after its window was closed"
+[ "$status" -eq 0 ] || fail "velmarin ended with status $status after its window was closed: $(cat "$work/velmarin.log")"
 echo "ok: closing the window ends the program, tangent lines and all"
+
+# SIGTERM and SIGHUP (the terminal that started it going away) end the program at once with
+# status 0, whether it waits for a key or slides tangent lines.
+start_velmarin() {
+  "$velmarin" >"$work/velmarin.log" 2>&1 &
+  velmarin_pid=$!
+  patiently find_window || fail "no window titled VELMARIN: $(cat "$work/velmarin.log")"
+  window=$(head -n 1 "$work/window")
+}
+for signal in TERM HUP; do
+  for state in "the title screen" "the tangent lines"; do
+    start_velmarin
+    script=""
+    appears "the title screen"
+    if [ "$state" = "the tangent lines" ]; then
+      # Each screen is waited for: keys typed ahead of the form would be dropped.
+      for key in a ctrl+g Escape; do
+        xdotool key --window "$window" "$key"
+        script+=$(case $key in a) echo a ;; ctrl+g) echo "{^g}" ;; Escape) echo "{esc}" ;; esac)
+        appears "the screen after '$script'"
+      done
+      xdotool key --window "$window" t
+      sleep 1
+    fi
+    kill -"$signal" "$velmarin_pid"
+    patiently ended || fail "velmarin went on after SIG$signal on $state"
+    status=0
+    wait "$velmarin_pid" || status=$?
+    velmarin_pid=""
+    [ "$status" -eq 0 ] || fail "velmarin ended with status $status after SIG$signal on $state"
+    echo "ok: SIG$signal ends the program on $state"
+  done
+done

@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -279,6 +280,39 @@ TEST_F(SdlSmoke, ClosingEndsAWait) {
     ASSERT_TRUE(screen.is_open()) << screen.open_error();
     push(quit_event());
     EXPECT_THROW(screen.wait_seconds(60.0), ScreenGone);
+}
+
+// SIGHUP closes the window as SIGTERM does, while the screen lasts; nohup's choice to ignore it
+// stands, and the screen leaves SIGHUP as it found it.
+TEST_F(SdlSmoke, HangUpClosesTheWindowLikeTerminate) {
+    struct Case {
+        const char* what;
+        int signal;
+        void (*before)(int);  // SIGHUP's handling when the screen is made
+        bool closes;
+    };
+    const Case cases[] = {
+        {"SIGTERM", SIGTERM, SIG_DFL, true},
+        {"SIGHUP", SIGHUP, SIG_DFL, true},
+        {"SIGHUP under nohup", SIGHUP, SIG_IGN, false},
+    };
+    for (const Case& c : cases) {
+        std::signal(SIGHUP, c.before);
+        {
+            SdlScreen screen;
+            ASSERT_TRUE(screen.is_open()) << screen.open_error();
+            std::raise(c.signal);
+            bool closed = false;
+            try {
+                screen.wait_seconds(0.0);
+                screen.read_key();
+            } catch (const ScreenGone& gone) {
+                closed = gone.reason == ScreenGone::Reason::window_closed;
+            }
+            EXPECT_EQ(closed, c.closes) << c.what;
+        }
+        EXPECT_EQ(std::signal(SIGHUP, SIG_DFL), c.before) << c.what << ": SIGHUP not given back";
+    }
 }
 
 TEST_F(SdlSmoke, TextCursorBlinksInItsCellOnly) {
