@@ -2,12 +2,16 @@
 // program's keys, and waits in real time while keeping the window responsive.
 #include "platform/sdl_screen.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -153,17 +157,41 @@ bool renders_in_software(SDL_Renderer* renderer) {
     return false;
 }
 
-// The graphics card's renderer, unless it is OpenGL in software: then SDL's own software
-// renderer, straight onto the window, draws a frame for a fraction of the cost, which keeps a
-// blinking cursor cheap. A renderer the user chose (SDL_RENDER_DRIVER) is taken as it is.
+// Whether a graphics card is there for OpenGL to draw with: Mesa's drivers reach one through a
+// DRM device, NVIDIA's through its own. Without one OpenGL is carried out by the processor, and
+// merely loading it (a compiler, dozens of threads) costs more than the program's whole start.
+bool graphics_card_present() {
+#if defined(__linux__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.starts_with("renderD") || name.starts_with("card")) &&
+            access(entry.path().c_str(), R_OK | W_OK) == 0) {
+            return true;
+        }
+    }
+    return access("/dev/nvidiactl", R_OK | W_OK) == 0;
+#else
+    return true;
+#endif
+}
+
+// The graphics card's renderer where there is a card; else, or when OpenGL turns out to run in
+// software all the same (a virtual or remote display), SDL's own software renderer straight onto
+// the window, which draws a frame for a fraction of the cost and keeps a blinking cursor cheap.
+// A renderer the user chose (SDL_RENDER_DRIVER) is taken as it is.
 SDL_Renderer* create_renderer(SDL_Window* window) {
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer != nullptr && !chosen && renders_in_software(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (chosen || graphics_card_present()) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer != nullptr && !chosen && renders_in_software(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
     if (renderer == nullptr) {
+        // The window's own surface, not one made through OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
@@ -200,6 +228,18 @@ std::string visible_video_drivers() {
         drivers += name;
     }
     return drivers;
+}
+
+// SDL looks for the D-Bus session bus as it starts (for input methods). Where no address says
+// where one is, libdbus would fork dbus-launch to start a bus: an address it cannot use makes SDL
+// go on without the bus at once, and no helper process is left behind.
+void keep_dbus_from_launching_a_bus() {
+    if (is_set("DBUS_SESSION_BUS_ADDRESS")) return;
+    if (const char* const runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        struct stat bus {};
+        if (stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
 // SIGHUP, the terminal that started the program going away, ends it as SIGTERM does: SDL's own
@@ -260,6 +300,7 @@ SdlScreen::SdlScreen() {
     // compositing desktop should not bypass the compositor.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    keep_dbus_from_launching_a_bus();
     const char* const chosen_driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const bool driver_chosen = chosen_driver != nullptr && *chosen_driver != '\0';
     if (!driver_chosen) {
@@ -591,21 +632,18 @@ void SdlScreen::present() {
     must_present_ = false;
 }
 
-// Brings one half of the blink up to date with the model, rendering and uploading only what
-// changed.
+// Brings one half of the blink up to date with the model: renders and uploads the picture only
+// when something was drawn since (or the texture is gone). The texture keeps the picture.
 void SdlScreen::prepare(BlinkHalf& half, bool with_cursor) {
-    if (half.rendered_changes != changes_) {
-        if (with_cursor || !model_.cursor_visible()) {
-            half.picture = model_.render();
-        } else {
-            DisplayModel without_cursor = model_;
-            without_cursor.show_cursor(false);
-            half.picture = without_cursor.render();
-        }
-        half.rendered_changes = changes_;
-        half.source_stale = true;
+    if (half.rendered_changes == changes_ && half.source != nullptr) return;
+    RgbImage picture;
+    if (with_cursor || !model_.cursor_visible()) {
+        picture = model_.render();
+    } else {
+        DisplayModel without_cursor = model_;
+        without_cursor.show_cursor(false);
+        picture = without_cursor.render();
     }
-    const RgbImage& picture = half.picture;
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgb.size() <
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
@@ -618,13 +656,10 @@ void SdlScreen::prepare(BlinkHalf& half, bool with_cursor) {
         if (half.source == nullptr) return;
         half.source_w = picture.width;
         half.source_h = picture.height;
-        half.source_stale = true;
     }
-    if (half.source_stale) {
-        SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
-        half.source_stale = false;
-        half.fitted_stale = true;
-    }
+    SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
+    half.rendered_changes = changes_;
+    half.fitted_stale = true;
 }
 
 // Makes the half's picture at the output's size, letterbox included: the source enlarged by
@@ -714,7 +749,6 @@ void SdlScreen::drop_textures() {
         half.source = nullptr;
         half.fitted = nullptr;
         half.source_w = half.source_h = half.fitted_w = half.fitted_h = 0;
-        half.source_stale = true;
         half.fitted_stale = true;
     }
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);

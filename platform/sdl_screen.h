@@ -108,17 +108,15 @@ public:
 
 private:
     // One half of a blink, with the cursor or without (the first serves whenever none blinks):
-    // the model's picture and its textures, each redone only when what it comes from changed.
+    // the model's picture in two textures, each redone only when what it comes from changed.
     struct BlinkHalf {
-        RgbImage picture;
-        unsigned long long rendered_changes = 0;  // the drawing count the picture shows
+        unsigned long long rendered_changes = 0;  // the drawing count the source shows
         SDL_Texture* source = nullptr;            // the picture at the mode's own size
         SDL_Texture* fitted = nullptr;            // the picture at the output's size
         int source_w = 0;
         int source_h = 0;
         int fitted_w = 0;
         int fitted_h = 0;
-        bool source_stale = true;
         bool fitted_stale = true;
     };
 

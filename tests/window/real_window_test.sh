@@ -53,6 +53,19 @@ window=$(head -n 1 "$work/window")
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "${window_w}x${window_h}" ] || fail "the first window is $geometry, not ${window_w}x${window_h}"
 
+# The start spawns no helper (such as dbus-launch): none runs, and none has ended either, or its
+# page faults would count among the children's (field 10 of /proc/PID/stat after the name).
+[ -z "$(pgrep -P "$velmarin_pid" || true)" ] || fail "velmarin runs a helper process: $(pgrep -a -P "$velmarin_pid")"
+children_faults=$(sed 's/^.*) //' "/proc/$velmarin_pid/stat" | awk '{ print $9 + $11 }')
+[ "$children_faults" -eq 0 ] || fail "velmarin started a helper process, which has ended"
+# With no graphics card the window draws in software from the start: OpenGL, which would run on
+# the processor, is never loaded.
+if ! ls /dev/dri/renderD* /dev/dri/card* /dev/nvidiactl >/dev/null 2>&1; then
+  if grep -q -E 'libGLX?[._]|_dri\.so|libLLVM' "/proc/$velmarin_pid/maps"; then
+    fail "velmarin loaded OpenGL where there is no graphics card: $(grep -o -E '[^/]*(libGL|_dri|libLLVM)[^ ]*' "/proc/$velmarin_pid/maps" | sort -u | tr '\n' ' ')"
+  fi
+fi
+
 geometry() { xdotool getwindowgeometry "$window" | tr -d '\n' | sed 's/.*Position: \([0-9]*\),\([0-9]*\).*Geometry: \(.*\)/\3+\1+\2/'; }
 windowed=$(geometry)
 
