@@ -144,8 +144,11 @@ shows() {
 # Keys typed ahead on a graph count there, in order; those left over when the graph gives way to
 # the form are dropped, so that the form still holds the function. At n = 15 the tangent lines
 # of sin x slide for about four seconds: plenty of time to type into them.
-xdotool key --window "$window" q s i n space x Up Up Up 1 5 Escape
-script+="qsin x{up}{up}{up}15{esc}"
+xdotool key --window "$window" q
+script+="q"
+appears "the form after q"  # (keys typed before it is drawn would be dropped)
+xdotool key --window "$window" s i n space x Up Up Up 1 5 Escape
+script+="sin x{up}{up}{up}15{esc}"
 shows "sin x at n = 15" "${script%%sin x*}dd"
 xdotool key --window "$window" t d d d d d d
 script+="tdddd"
