@@ -30,9 +30,11 @@ std::string slurp(const std::filesystem::path& path) {
 // after a generous while and reported as status 124.
 Outcome run_velmarin(const std::string& args,
                      const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none") {
+    // Files of the test's own: the tests may run side by side.
     const std::filesystem::path dir = testing::TempDir();
-    const std::filesystem::path out = dir / "velmarin_cli_out.txt";
-    const std::filesystem::path err = dir / "velmarin_cli_err.txt";
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path out = dir / ("velmarin_cli_" + name + "_out.txt");
+    const std::filesystem::path err = dir / ("velmarin_cli_" + name + "_err.txt");
     const std::string command = "env " + environment + " timeout 60 '" VELMARIN_WINDOW_PROGRAM "' " + args +
                                 " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
