@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/sdl_x11.h"
 
@@ -346,6 +347,15 @@ SdlScreen::SdlScreen() {
         open_error_ = std::string("cannot draw in it: ") + SDL_GetError();
         return;
     }
+    if (SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software") {
+        // Drawn in the window's own format, the fitting is one plain smooth scaling.
+        const Uint32 format = SDL_GetWindowPixelFormat(window_);
+        if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format)) {
+            on_surface_ = true;
+            prescaled_format_ = format;
+        }
+    }
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
         mode.refresh_rate > 0) {
@@ -635,7 +645,10 @@ void SdlScreen::present() {
 // Brings one half of the blink up to date with the model: renders and uploads the picture only
 // when something was drawn since (or the texture is gone). The texture keeps the picture.
 void SdlScreen::prepare(BlinkHalf& half, bool with_cursor) {
-    if (half.rendered_changes == changes_ && half.source != nullptr) return;
+    if (half.rendered_changes == changes_ && half.rendered_with_cursor == with_cursor &&
+        half.source != nullptr) {
+        return;
+    }
     RgbImage picture;
     if (with_cursor || !model_.cursor_visible()) {
         picture = model_.render();
@@ -659,6 +672,7 @@ void SdlScreen::prepare(BlinkHalf& half, bool with_cursor) {
     }
     SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
     half.rendered_changes = changes_;
+    half.rendered_with_cursor = with_cursor;
     half.fitted_stale = true;
 }
 
@@ -681,21 +695,8 @@ bool SdlScreen::fit(BlinkHalf& half, int out_w, int out_h) {
     }
     if (!half.fitted_stale) return true;
 
-    const int w = half.source_w * std::max(1, area.w / half.source_w);
-    const int h = half.source_h * std::max(1, area.h / half.source_h);
-    if (prescaled_ == nullptr || prescaled_w_ != w || prescaled_h_ != h) {
-        if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-        prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        prescaled_w_ = w;
-        prescaled_h_ = h;
-        if (prescaled_ == nullptr) return false;
-        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-    }
-    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeNearest);
     const SDL_Rect dest{area.x, area.y, area.w, area.h};
-    bool drawn = SDL_SetRenderTarget(renderer_, prescaled_) == 0 &&
-                 SDL_RenderCopy(renderer_, half.source, nullptr, nullptr) == 0 &&
-                 SDL_SetRenderTarget(renderer_, half.fitted) == 0;
+    bool drawn = prescale(half, area) && SDL_SetRenderTarget(renderer_, half.fitted) == 0;
     if (drawn) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
         drawn = SDL_RenderClear(renderer_) == 0 && SDL_RenderCopy(renderer_, prescaled_, nullptr, &dest) == 0;
@@ -705,7 +706,111 @@ bool SdlScreen::fit(BlinkHalf& half, int out_w, int out_h) {
     return drawn;
 }
 
+// The half's source enlarged by whole numbers in each direction, without blur, into prescaled_,
+// on its way to the area; the render target is the window again afterwards.
+bool SdlScreen::prescale(const BlinkHalf& half, const PictureRect& area) {
+    const int w = half.source_w * std::max(1, area.w / half.source_w);
+    const int h = half.source_h * std::max(1, area.h / half.source_h);
+    if (prescaled_ == nullptr || prescaled_w_ != w || prescaled_h_ != h) {
+        if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+        prescaled_ = SDL_CreateTexture(renderer_, prescaled_format_, SDL_TEXTUREACCESS_TARGET, w, h);
+        prescaled_w_ = w;
+        prescaled_h_ = h;
+        if (prescaled_ == nullptr) return false;
+        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeNearest);
+    const bool drawn = SDL_SetRenderTarget(renderer_, prescaled_) == 0 &&
+                       SDL_RenderCopy(renderer_, half.source, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return drawn;
+}
+
+// SDL's software renderer draws on the window's own surface, which keeps what was drawn on it:
+// the picture is fitted straight onto it, and no picture is kept at the window's size. Where the
+// cursor blinks, the part around the cursor is kept of each half of the blink once that half has
+// been fitted, so that later blinks redraw only that part.
+void SdlScreen::compose_on_window(bool with_cursor) {
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    OnWindow& shown = on_window_;
+    const std::size_t half = with_cursor ? 0 : 1;
+    const bool same =
+        shown.drawn && !must_present_ && shown.changes == changes_ && shown.w == out_w && shown.h == out_h;
+    if (same && shown.with_cursor == with_cursor) return;
+    if (same && shown.kept[half]) {
+        SDL_RenderCopy(renderer_, blink_parts_[half], nullptr, &blink_rect_);
+        shown.with_cursor = with_cursor;
+        return;
+    }
+    const std::array<bool, 2> kept = same ? shown.kept : std::array<bool, 2>{};
+    shown = {fit_onto_window(with_cursor, out_w, out_h), changes_, out_w, out_h, with_cursor, kept};
+    if (shown.drawn && cursor_blinks() && find_blink_rect(out_w, out_h)) {
+        shown.kept[half] = keep_blink_part(with_cursor);
+    }
+}
+
+bool SdlScreen::fit_onto_window(bool with_cursor, int out_w, int out_h) {
+    BlinkHalf& half = halves_[0];  // one source serves both halves in turn
+    prepare(half, with_cursor);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
+    if (half.source == nullptr) return false;
+    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
+    const SDL_Rect dest{area.x, area.y, area.w, area.h};
+    return area.w > 0 && prescale(half, area) && SDL_RenderCopy(renderer_, prescaled_, nullptr, &dest) == 0;
+}
+
+// The part of the window that a blink changes: the cursor's text cell, widened by the reach of
+// the smooth scaling (a pixel of the whole-number enlargement, and a pixel for rounding).
+bool SdlScreen::find_blink_rect(int out_w, int out_h) {
+    const PictureRect area = fit_picture(out_w, out_h, screen_height_px);
+    if (area.w <= 0) return false;
+    const int margin_x = 2 + (area.w + screen_width_px - 1) / screen_width_px;
+    const int margin_y = 2 + (area.h + screen_height_px - 1) / screen_height_px;
+    const long long cell_x = static_cast<long long>(model_.cursor_col() - 1) * cell_width_px;
+    const long long cell_y = static_cast<long long>(model_.cursor_row() - 1) * cell_height_px;
+    const long long x0 = area.x + cell_x * area.w / screen_width_px - margin_x;
+    const long long y0 = area.y + cell_y * area.h / screen_height_px - margin_y;
+    const long long x1 =
+        area.x + ((cell_x + cell_width_px) * area.w + screen_width_px - 1) / screen_width_px + margin_x;
+    const long long y1 =
+        area.y + ((cell_y + cell_height_px) * area.h + screen_height_px - 1) / screen_height_px + margin_y;
+    const int left = static_cast<int>(std::max(0LL, x0));
+    const int top = static_cast<int>(std::max(0LL, y0));
+    const int right = static_cast<int>(std::min<long long>(out_w, x1));
+    const int bottom = static_cast<int>(std::min<long long>(out_h, y1));
+    if (right <= left || bottom <= top) return false;
+    blink_rect_ = {left, top, right - left, bottom - top};
+    return true;
+}
+
+// Copies the blink's part of the window, as just drawn, for the half with or without the cursor.
+bool SdlScreen::keep_blink_part(bool with_cursor) {
+    SDL_Texture*& part = blink_parts_[with_cursor ? 0 : 1];
+    int part_w = 0;
+    int part_h = 0;
+    if (part != nullptr) SDL_QueryTexture(part, nullptr, nullptr, &part_w, &part_h);
+    if (part == nullptr || part_w != blink_rect_.w || part_h != blink_rect_.h) {
+        if (part != nullptr) SDL_DestroyTexture(part);
+        part = SDL_CreateTexture(renderer_, prescaled_format_, SDL_TEXTUREACCESS_STREAMING, blink_rect_.w,
+                                 blink_rect_.h);
+        if (part == nullptr) return false;
+        SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
+    }
+    const int pitch = blink_rect_.w * SDL_BYTESPERPIXEL(prescaled_format_);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) *
+                                      static_cast<std::size_t>(blink_rect_.h));
+    return SDL_RenderReadPixels(renderer_, &blink_rect_, prescaled_format_, pixels.data(), pitch) == 0 &&
+           SDL_UpdateTexture(part, nullptr, pixels.data(), pitch) == 0;
+}
+
 void SdlScreen::compose(bool with_cursor) {
+    if (on_surface_) {
+        compose_on_window(with_cursor);
+        return;
+    }
     BlinkHalf& half = halves_[with_cursor ? 0 : 1];
     prepare(half, with_cursor);
     int out_w = 0;
@@ -740,6 +845,7 @@ RgbImage SdlScreen::read_back() {
 
 void SdlScreen::mark_fitted_stale() {
     for (BlinkHalf& half : halves_) half.fitted_stale = true;
+    on_window_ = {};
 }
 
 void SdlScreen::drop_textures() {
@@ -754,6 +860,11 @@ void SdlScreen::drop_textures() {
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
     prescaled_ = nullptr;
     prescaled_w_ = prescaled_h_ = 0;
+    for (SDL_Texture*& part : blink_parts_) {
+        if (part != nullptr) SDL_DestroyTexture(part);
+        part = nullptr;
+    }
+    on_window_ = {};
 }
 
 }  // namespace velmarin

@@ -107,12 +107,14 @@ public:
     RgbImage read_back();
 
 private:
-    // One half of a blink, with the cursor or without (the first serves whenever none blinks):
-    // the model's picture in two textures, each redone only when what it comes from changed.
+    // One half of a blink, with the cursor or without (the first serves whenever none blinks,
+    // and for both halves in turn on the window's surface): the model's picture in two textures,
+    // each redone only when what it comes from changed.
     struct BlinkHalf {
         unsigned long long rendered_changes = 0;  // the drawing count the source shows
-        SDL_Texture* source = nullptr;            // the picture at the mode's own size
-        SDL_Texture* fitted = nullptr;            // the picture at the output's size
+        bool rendered_with_cursor = true;
+        SDL_Texture* source = nullptr;  // the picture at the mode's own size
+        SDL_Texture* fitted = nullptr;  // the picture at the output's size
         int source_w = 0;
         int source_h = 0;
         int fitted_w = 0;
@@ -135,6 +137,11 @@ private:
     void compose(bool with_cursor);
     void prepare(BlinkHalf& half, bool with_cursor);
     bool fit(BlinkHalf& half, int out_w, int out_h);
+    bool prescale(const BlinkHalf& half, const PictureRect& area);
+    void compose_on_window(bool with_cursor);
+    bool fit_onto_window(bool with_cursor, int out_w, int out_h);
+    bool find_blink_rect(int out_w, int out_h);
+    bool keep_blink_part(bool with_cursor);
     void mark_fitted_stale();
     void drop_textures();
     void pump_events();
@@ -154,6 +161,22 @@ private:
     SDL_Texture* prescaled_ = nullptr;  // a half's source enlarged by whole numbers, on its way
     int prescaled_w_ = 0;
     int prescaled_h_ = 0;
+    Uint32 prescaled_format_ = SDL_PIXELFORMAT_ARGB8888;
+
+    // With SDL's software renderer the picture is drawn straight onto the window's surface, which
+    // keeps it; the blink redraws only the part around the cursor, kept of each half.
+    struct OnWindow {
+        bool drawn = false;
+        unsigned long long changes = 0;  // the drawing count the window shows
+        int w = 0;
+        int h = 0;
+        bool with_cursor = true;
+        std::array<bool, 2> kept{};  // the blink part of each half holds `changes` at this size
+    };
+    bool on_surface_ = false;
+    OnWindow on_window_{};
+    std::array<SDL_Texture*, 2> blink_parts_{};  // with the cursor, without
+    SDL_Rect blink_rect_{};
 
     // Drawing operations so far, and the count the window shows.
     unsigned long long changes_ = 1;

@@ -59,8 +59,8 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 children_faults=$(sed 's/^.*) //' "/proc/$velmarin_pid/stat" | awk '{ print $9 + $11 }')
 [ "$children_faults" -eq 0 ] || fail "velmarin started a helper process, which has ended"
 # With no graphics card the window draws in software from the start: OpenGL, which would run on
-# the processor, is never loaded.
-if ! ls /dev/dri/renderD* /dev/dri/card* /dev/nvidiactl >/dev/null 2>&1; then
+# the processor, is never loaded (unless SDL_RENDER_DRIVER asks for it).
+if [ -z "${SDL_RENDER_DRIVER:-}" ] && ! ls /dev/dri/renderD* /dev/dri/card* /dev/nvidiactl >/dev/null 2>&1; then
   if grep -q -E 'libGLX?[._]|_dri\.so|libLLVM' "/proc/$velmarin_pid/maps"; then
     fail "velmarin loaded OpenGL where there is no graphics card: $(grep -o -E '[^/]*(libGL|_dri|libLLVM)[^ ]*' "/proc/$velmarin_pid/maps" | sort -u | tr '\n' ' ')"
   fi
