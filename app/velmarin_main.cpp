@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
 
     velmarin::SdlScreen screen;
     if (!screen.is_open()) {
-        std::cerr << "velmarin: " << screen.open_error() << '\n';
+        std::cerr << "velmarin: cannot open a window: " << screen.open_error() << '\n';
         return exit_failed;
     }
     screen.queue_keys(velmarin::parse_key_script(lesson).keys);

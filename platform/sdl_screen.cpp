@@ -2,9 +2,21 @@
 // program's keys, and waits in real time while keeping the window responsive.
 #include "platform/sdl_screen.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/sdl_x11.h"
 
 namespace velmarin {
 namespace {
@@ -146,21 +158,104 @@ bool renders_in_software(SDL_Renderer* renderer) {
     return false;
 }
 
-// The graphics card's renderer, unless it is OpenGL in software: then SDL's own software
-// renderer, straight onto the window, draws a frame for a fraction of the cost, which keeps a
-// blinking cursor cheap. A renderer the user chose (SDL_RENDER_DRIVER) is taken as it is.
+// Whether a graphics card is there for OpenGL to draw with: Mesa's drivers reach one through a
+// DRM device, NVIDIA's through its own. Without one OpenGL is carried out by the processor, and
+// merely loading it (a compiler, dozens of threads) costs more than the program's whole start.
+bool graphics_card_present() {
+#if defined(__linux__)
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+        const std::string name = entry.path().filename().string();
+        if ((name.starts_with("renderD") || name.starts_with("card")) &&
+            access(entry.path().c_str(), R_OK | W_OK) == 0) {
+            return true;
+        }
+    }
+    return access("/dev/nvidiactl", R_OK | W_OK) == 0;
+#else
+    return true;
+#endif
+}
+
+// The graphics card's renderer where there is a card; else, or when OpenGL turns out to run in
+// software all the same (a virtual or remote display), SDL's own software renderer straight onto
+// the window, which draws a frame for a fraction of the cost and keeps a blinking cursor cheap.
+// A renderer the user chose (SDL_RENDER_DRIVER) is taken as it is.
 SDL_Renderer* create_renderer(SDL_Window* window) {
     const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer != nullptr && !chosen && renders_in_software(renderer)) {
-        SDL_DestroyRenderer(renderer);
-        renderer = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    if (chosen || graphics_card_present()) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer != nullptr && !chosen && renders_in_software(renderer)) {
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        }
     }
     if (renderer == nullptr) {
+        // The window's own surface, not one made through OpenGL.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     return renderer;
+}
+
+// SDL's video drivers that show nothing on any screen: used only when the user names one.
+constexpr std::array<std::string_view, 3> invisible_video_drivers{"offscreen", "dummy", "evdev"};
+constexpr const char* no_display_reason = "no display: DISPLAY and WAYLAND_DISPLAY are not set";
+
+bool is_set(const char* variable) {
+    const char* const value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+bool names_a_display() {
+    return is_set("DISPLAY") || is_set("WAYLAND_DISPLAY");
+}
+
+// The video drivers to try when the user chose none, in SDL's order, as SDL_VIDEODRIVER lists
+// them: each that shows a picture. Wayland is left out where it could find no compositor anyway
+// (with neither WAYLAND_DISPLAY nor XDG_RUNTIME_DIR), since it would only complain about that.
+std::string visible_video_drivers() {
+    const bool wayland_findable = is_set("WAYLAND_DISPLAY") || is_set("XDG_RUNTIME_DIR");
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (std::find(invisible_video_drivers.begin(), invisible_video_drivers.end(), name) !=
+                invisible_video_drivers.end() ||
+            (name == "wayland" && !wayland_findable)) {
+            continue;
+        }
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    return drivers;
+}
+
+// SDL looks for the D-Bus session bus as it starts (for input methods). Where no address says
+// where one is, libdbus would fork dbus-launch to start a bus: an address it cannot use makes SDL
+// go on without the bus at once, and no helper process is left behind.
+void keep_dbus_from_launching_a_bus() {
+    if (is_set("DBUS_SESSION_BUS_ADDRESS")) return;
+    if (const char* const runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        struct stat bus {};
+        if (stat((std::string(runtime) + "/bus").c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode)) return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// SIGHUP, the terminal that started the program going away, ends it as SIGTERM does: SDL's own
+// handler of SIGTERM turns that into a quit event, which wakes any wait.
+extern "C" void hang_up_as_terminate(int) {
+    const int saved = errno;
+    std::raise(SIGTERM);
+    errno = saved;
+}
+
+// The key queue's name for a physical key: its place on the keyboard, whatever the layout
+// (none for a key SDL cannot place, which then always counts).
+std::string physical_key(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_UNKNOWN) return {};
+    return std::to_string(static_cast<int>(key.scancode));
 }
 
 }  // namespace
@@ -206,11 +301,34 @@ SdlScreen::SdlScreen() {
     // compositing desktop should not bypass the compositor.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    keep_dbus_from_launching_a_bus();
+    const char* const chosen_driver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool driver_chosen = chosen_driver != nullptr && *chosen_driver != '\0';
+    if (!driver_chosen) {
+        const std::string drivers = visible_video_drivers();
+        if (drivers.empty()) {
+            open_error_ = no_display_reason;
+            return;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        open_error_ = std::string("cannot start the video system: ") + SDL_GetError();
+        if (driver_chosen) {
+            open_error_ = SDL_GetError();
+        } else if (!names_a_display()) {
+            open_error_ = no_display_reason;
+        } else {
+            open_error_ = std::string("no video driver could reach the display (") + SDL_GetError() + ")";
+        }
         return;
     }
     video_started_ = true;
+    struct sigaction hang_up {};
+    hang_up.sa_handler = hang_up_as_terminate;
+    sigemptyset(&hang_up.sa_mask);
+    if (sigaction(SIGHUP, nullptr, &hang_up_before_) == 0 && hang_up_before_.sa_handler == SIG_DFL) {
+        hang_up_handled_ = sigaction(SIGHUP, &hang_up, nullptr) == 0;
+    }
     counter_hz_ = SDL_GetPerformanceFrequency();
     counter_start_ = SDL_GetPerformanceCounter();
 
@@ -220,14 +338,23 @@ SdlScreen::SdlScreen() {
     window_ = SDL_CreateWindow("VELMARIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
-        open_error_ = std::string("cannot open the window: ") + SDL_GetError();
+        open_error_ = SDL_GetError();
         return;
     }
     SDL_SetWindowMinimumSize(window_, smallest_window_w, smallest_window_h);
     renderer_ = create_renderer(window_);
     if (renderer_ == nullptr) {
-        open_error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+        open_error_ = std::string("cannot draw in it: ") + SDL_GetError();
         return;
+    }
+    if (SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software") {
+        // Drawn in the window's own format, the fitting is one plain smooth scaling.
+        const Uint32 format = SDL_GetWindowPixelFormat(window_);
+        if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format)) {
+            on_surface_ = true;
+            prescaled_format_ = format;
+        }
     }
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
@@ -247,6 +374,8 @@ SdlScreen::~SdlScreen() {
     drop_textures();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
+    // Before SDL lets go of SIGTERM, which SIGHUP is turned into.
+    if (hang_up_handled_) sigaction(SIGHUP, &hang_up_before_, nullptr);
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
@@ -256,6 +385,10 @@ SdlScreen::~SdlScreen() {
 void SdlScreen::set_mode(int mode) {
     ModelScreen::set_mode(mode);
     changed();
+    if (mode == 2) {
+        pump_events();  // what has been typed so far, and which keys are down
+        keys_.drop_typeahead();
+    }
 }
 void SdlScreen::set_text_color(std::optional<int> fg, std::optional<int> bg) {
     ModelScreen::set_text_color(fg, bg);
@@ -316,6 +449,12 @@ std::string SdlScreen::read_key() {
     pump_events();
     throw_if_closed();
     show_if_due(now_s());
+    if (!lesson_.empty()) {
+        empty_polls_ = 0;
+        std::string key = std::move(lesson_.front());
+        lesson_.pop_front();
+        return key;
+    }
     if (keys_.empty()) {
         // The program polls in a tight loop while it waits for a key: the first empty answers
         // come at once, and only a run of them with nothing drawn between lets the screen sleep.
@@ -329,9 +468,7 @@ std::string SdlScreen::read_key() {
         if (keys_.empty()) return {};
     }
     empty_polls_ = 0;
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
-    return key;
+    return keys_.pop();
 }
 
 void SdlScreen::wait_seconds(double seconds) {
@@ -350,7 +487,7 @@ void SdlScreen::wait_seconds(double seconds) {
 void SdlScreen::hold_until_key() {
     if (!is_open()) return;
     pump_events();
-    keys_.clear();
+    keys_.drop_typeahead();
     const unsigned presses = key_presses_;
     must_present_ = true;
     for (;;) {
@@ -412,7 +549,16 @@ void SdlScreen::handle_event(const SDL_Event& event) {
             return;
         case SDL_KEYDOWN:
             chord_mods_ = event.key.keysym.mod;
+            text_physical_ = physical_key(event.key.keysym);
+            text_repeat_ = event.key.repeat != 0;
             break;
+        case SDL_KEYUP: {
+            const std::string physical = physical_key(event.key.keysym);
+            keys_.release(physical);
+            // Text that comes later (from an input method) belongs to no key held down.
+            if (physical == text_physical_) text_physical_.clear();
+            return;
+        }
         default:
             break;
     }
@@ -422,13 +568,36 @@ void SdlScreen::handle_event(const SDL_Event& event) {
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
         ++key_presses_;
     }
-    keys_.insert(keys_.end(), translated.keys.begin(), translated.keys.end());
+    for (const std::string& key : translated.keys) keys_.push(key, text_physical_, text_repeat_);
 }
 
+// The full screen is the window manager's to grant. Without one SDL would only believe that the
+// window had grown, and draw a display-sized picture into the unchanged window: there the window
+// covers its display itself. Either way the picture is fitted anew from the renderer's output.
 void SdlScreen::toggle_fullscreen() {
-    const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (covers_display_) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        covers_display_ = false;
+    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(window_, 0);
+    } else if (!x11_without_window_manager(window_) || !cover_display()) {
+        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    mark_fitted_stale();
     must_present_ = true;
+}
+
+bool SdlScreen::cover_display() {
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return false;
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, display.x, display.y);
+    SDL_SetWindowSize(window_, display.w, display.h);
+    SDL_RaiseWindow(window_);
+    covers_display_ = true;
+    return true;
 }
 
 double SdlScreen::now_s() const {
@@ -479,21 +648,21 @@ void SdlScreen::present() {
     must_present_ = false;
 }
 
-// Brings one half of the blink up to date with the model, rendering and uploading only what
-// changed.
+// Brings one half of the blink up to date with the model: renders and uploads the picture only
+// when something was drawn since (or the texture is gone). The texture keeps the picture.
 void SdlScreen::prepare(BlinkHalf& half, bool with_cursor) {
-    if (half.rendered_changes != changes_) {
-        if (with_cursor || !model_.cursor_visible()) {
-            half.picture = model_.render();
-        } else {
-            DisplayModel without_cursor = model_;
-            without_cursor.show_cursor(false);
-            half.picture = without_cursor.render();
-        }
-        half.rendered_changes = changes_;
-        half.source_stale = true;
+    if (half.rendered_changes == changes_ && half.rendered_with_cursor == with_cursor &&
+        half.source != nullptr) {
+        return;
     }
-    const RgbImage& picture = half.picture;
+    RgbImage picture;
+    if (with_cursor || !model_.cursor_visible()) {
+        picture = model_.render();
+    } else {
+        DisplayModel without_cursor = model_;
+        without_cursor.show_cursor(false);
+        picture = without_cursor.render();
+    }
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgb.size() <
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
@@ -506,13 +675,11 @@ void SdlScreen::prepare(BlinkHalf& half, bool with_cursor) {
         if (half.source == nullptr) return;
         half.source_w = picture.width;
         half.source_h = picture.height;
-        half.source_stale = true;
     }
-    if (half.source_stale) {
-        SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
-        half.source_stale = false;
-        half.fitted_stale = true;
-    }
+    SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
+    half.rendered_changes = changes_;
+    half.rendered_with_cursor = with_cursor;
+    half.fitted_stale = true;
 }
 
 // Makes the half's picture at the output's size, letterbox included: the source enlarged by
@@ -534,21 +701,8 @@ bool SdlScreen::fit(BlinkHalf& half, int out_w, int out_h) {
     }
     if (!half.fitted_stale) return true;
 
-    const int w = half.source_w * std::max(1, area.w / half.source_w);
-    const int h = half.source_h * std::max(1, area.h / half.source_h);
-    if (prescaled_ == nullptr || prescaled_w_ != w || prescaled_h_ != h) {
-        if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-        prescaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-        prescaled_w_ = w;
-        prescaled_h_ = h;
-        if (prescaled_ == nullptr) return false;
-        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-    }
-    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeNearest);
     const SDL_Rect dest{area.x, area.y, area.w, area.h};
-    bool drawn = SDL_SetRenderTarget(renderer_, prescaled_) == 0 &&
-                 SDL_RenderCopy(renderer_, half.source, nullptr, nullptr) == 0 &&
-                 SDL_SetRenderTarget(renderer_, half.fitted) == 0;
+    bool drawn = prescale(half, area) && SDL_SetRenderTarget(renderer_, half.fitted) == 0;
     if (drawn) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
         drawn = SDL_RenderClear(renderer_) == 0 && SDL_RenderCopy(renderer_, prescaled_, nullptr, &dest) == 0;
@@ -558,7 +712,111 @@ bool SdlScreen::fit(BlinkHalf& half, int out_w, int out_h) {
     return drawn;
 }
 
+// The half's source enlarged by whole numbers in each direction, without blur, into prescaled_,
+// on its way to the area; the render target is the window again afterwards.
+bool SdlScreen::prescale(const BlinkHalf& half, const PictureRect& area) {
+    const int w = half.source_w * std::max(1, area.w / half.source_w);
+    const int h = half.source_h * std::max(1, area.h / half.source_h);
+    if (prescaled_ == nullptr || prescaled_w_ != w || prescaled_h_ != h) {
+        if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
+        prescaled_ = SDL_CreateTexture(renderer_, prescaled_format_, SDL_TEXTUREACCESS_TARGET, w, h);
+        prescaled_w_ = w;
+        prescaled_h_ = h;
+        if (prescaled_ == nullptr) return false;
+        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeNearest);
+    const bool drawn = SDL_SetRenderTarget(renderer_, prescaled_) == 0 &&
+                       SDL_RenderCopy(renderer_, half.source, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return drawn;
+}
+
+// SDL's software renderer draws on the window's own surface, which keeps what was drawn on it:
+// the picture is fitted straight onto it, and no picture is kept at the window's size. Where the
+// cursor blinks, the part around the cursor is kept of each half of the blink once that half has
+// been fitted, so that later blinks redraw only that part.
+void SdlScreen::compose_on_window(bool with_cursor) {
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
+    OnWindow& shown = on_window_;
+    const std::size_t half = with_cursor ? 0 : 1;
+    const bool same =
+        shown.drawn && !must_present_ && shown.changes == changes_ && shown.w == out_w && shown.h == out_h;
+    if (same && shown.with_cursor == with_cursor) return;
+    if (same && shown.kept[half]) {
+        SDL_RenderCopy(renderer_, blink_parts_[half], nullptr, &blink_rect_);
+        shown.with_cursor = with_cursor;
+        return;
+    }
+    const std::array<bool, 2> kept = same ? shown.kept : std::array<bool, 2>{};
+    shown = {fit_onto_window(with_cursor, out_w, out_h), changes_, out_w, out_h, with_cursor, kept};
+    if (shown.drawn && cursor_blinks() && find_blink_rect(out_w, out_h)) {
+        shown.kept[half] = keep_blink_part(with_cursor);
+    }
+}
+
+bool SdlScreen::fit_onto_window(bool with_cursor, int out_w, int out_h) {
+    BlinkHalf& half = halves_[0];  // one source serves both halves in turn
+    prepare(half, with_cursor);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer_);
+    if (half.source == nullptr) return false;
+    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
+    const SDL_Rect dest{area.x, area.y, area.w, area.h};
+    return area.w > 0 && prescale(half, area) && SDL_RenderCopy(renderer_, prescaled_, nullptr, &dest) == 0;
+}
+
+// The part of the window that a blink changes: the cursor's text cell, widened by the reach of
+// the smooth scaling (a pixel of the whole-number enlargement, and a pixel for rounding).
+bool SdlScreen::find_blink_rect(int out_w, int out_h) {
+    const PictureRect area = fit_picture(out_w, out_h, screen_height_px);
+    if (area.w <= 0) return false;
+    const int margin_x = 2 + (area.w + screen_width_px - 1) / screen_width_px;
+    const int margin_y = 2 + (area.h + screen_height_px - 1) / screen_height_px;
+    const long long cell_x = static_cast<long long>(model_.cursor_col() - 1) * cell_width_px;
+    const long long cell_y = static_cast<long long>(model_.cursor_row() - 1) * cell_height_px;
+    const long long x0 = area.x + cell_x * area.w / screen_width_px - margin_x;
+    const long long y0 = area.y + cell_y * area.h / screen_height_px - margin_y;
+    const long long x1 =
+        area.x + ((cell_x + cell_width_px) * area.w + screen_width_px - 1) / screen_width_px + margin_x;
+    const long long y1 =
+        area.y + ((cell_y + cell_height_px) * area.h + screen_height_px - 1) / screen_height_px + margin_y;
+    const int left = static_cast<int>(std::max(0LL, x0));
+    const int top = static_cast<int>(std::max(0LL, y0));
+    const int right = static_cast<int>(std::min<long long>(out_w, x1));
+    const int bottom = static_cast<int>(std::min<long long>(out_h, y1));
+    if (right <= left || bottom <= top) return false;
+    blink_rect_ = {left, top, right - left, bottom - top};
+    return true;
+}
+
+// Copies the blink's part of the window, as just drawn, for the half with or without the cursor.
+bool SdlScreen::keep_blink_part(bool with_cursor) {
+    SDL_Texture*& part = blink_parts_[with_cursor ? 0 : 1];
+    int part_w = 0;
+    int part_h = 0;
+    if (part != nullptr) SDL_QueryTexture(part, nullptr, nullptr, &part_w, &part_h);
+    if (part == nullptr || part_w != blink_rect_.w || part_h != blink_rect_.h) {
+        if (part != nullptr) SDL_DestroyTexture(part);
+        part = SDL_CreateTexture(renderer_, prescaled_format_, SDL_TEXTUREACCESS_STREAMING, blink_rect_.w,
+                                 blink_rect_.h);
+        if (part == nullptr) return false;
+        SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
+    }
+    const int pitch = blink_rect_.w * SDL_BYTESPERPIXEL(prescaled_format_);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) *
+                                      static_cast<std::size_t>(blink_rect_.h));
+    return SDL_RenderReadPixels(renderer_, &blink_rect_, prescaled_format_, pixels.data(), pitch) == 0 &&
+           SDL_UpdateTexture(part, nullptr, pixels.data(), pitch) == 0;
+}
+
 void SdlScreen::compose(bool with_cursor) {
+    if (on_surface_) {
+        compose_on_window(with_cursor);
+        return;
+    }
     BlinkHalf& half = halves_[with_cursor ? 0 : 1];
     prepare(half, with_cursor);
     int out_w = 0;
@@ -593,6 +851,7 @@ RgbImage SdlScreen::read_back() {
 
 void SdlScreen::mark_fitted_stale() {
     for (BlinkHalf& half : halves_) half.fitted_stale = true;
+    on_window_ = {};
 }
 
 void SdlScreen::drop_textures() {
@@ -602,12 +861,16 @@ void SdlScreen::drop_textures() {
         half.source = nullptr;
         half.fitted = nullptr;
         half.source_w = half.source_h = half.fitted_w = half.fitted_h = 0;
-        half.source_stale = true;
         half.fitted_stale = true;
     }
     if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
     prescaled_ = nullptr;
     prescaled_w_ = prescaled_h_ = 0;
+    for (SDL_Texture*& part : blink_parts_) {
+        if (part != nullptr) SDL_DestroyTexture(part);
+        part = nullptr;
+    }
+    on_window_ = {};
 }
 
 }  // namespace velmarin

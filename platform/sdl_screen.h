@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <csignal>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/display_model.h"
+#include "platform/key_queue.h"
 #include "platform/model_screen.h"
 
 namespace velmarin {
@@ -54,6 +56,10 @@ WindowSize first_window_size(int usable_w, int usable_h);
 class SdlScreen : public ModelScreen {
 public:
     // Opens the window titled "VELMARIN"; on failure is_open() is false and open_error() says why.
+    // SIGTERM and SIGINT close the window (SDL's doing), and so does SIGHUP while the screen
+    // lasts, unless it was ignored when the screen was made (nohup).
+    // Unless SDL_VIDEODRIVER names one, a video driver that shows nothing is never taken: without
+    // a display the window fails to open.
     SdlScreen();
     ~SdlScreen() override;
     SdlScreen(const SdlScreen&) = delete;
@@ -71,7 +77,9 @@ public:
     // Waits for real, keeping the window responsive and showing the picture.
     void wait_seconds(double seconds) override;
 
-    // The drawing operations mark the picture as changed.
+    // The drawing operations mark the picture as changed. Mode 2 only ever resets the display on
+    // the way to the opening screens or the settings form: there the keys typed ahead of the new
+    // screen are dropped, and a key held down counts again once released and pressed anew.
     void set_mode(int mode) override;
     void set_text_color(std::optional<int> fg, std::optional<int> bg = std::nullopt) override;
     void clear_screen() override;
@@ -91,11 +99,10 @@ public:
     // is closed. Keys typed before are dropped.
     void hold_until_key();
 
-    // Queues keys for read_key ahead of every key typed from now on: a lesson played into the
-    // window, at the pace the program reads them.
-    void queue_keys(const std::vector<std::string>& keys) {
-        keys_.insert(keys_.end(), keys.begin(), keys.end());
-    }
+    // Queues keys for read_key ahead of every typed key: a lesson played into the window, at the
+    // pace the program reads them. They are the program's own keys, never dropped as typed-ahead
+    // keys are; keys typed meanwhile come after them.
+    void queue_keys(const std::vector<std::string>& keys) { lesson_.insert(lesson_.end(), keys.begin(), keys.end()); }
 
     // Called whenever read_key finds no key waiting, before it sleeps: lets a caller look at the
     // screen while the program waits for a key.
@@ -106,18 +113,18 @@ public:
     RgbImage read_back();
 
 private:
-    // One half of a blink, with the cursor or without (the first serves whenever none blinks):
-    // the model's picture and its textures, each redone only when what it comes from changed.
+    // One half of a blink, with the cursor or without (the first serves whenever none blinks,
+    // and for both halves in turn on the window's surface): the model's picture in two textures,
+    // each redone only when what it comes from changed.
     struct BlinkHalf {
-        RgbImage picture;
-        unsigned long long rendered_changes = 0;  // the drawing count the picture shows
-        SDL_Texture* source = nullptr;            // the picture at the mode's own size
-        SDL_Texture* fitted = nullptr;            // the picture at the output's size
+        unsigned long long rendered_changes = 0;  // the drawing count the source shows
+        bool rendered_with_cursor = true;
+        SDL_Texture* source = nullptr;  // the picture at the mode's own size
+        SDL_Texture* fitted = nullptr;  // the picture at the output's size
         int source_w = 0;
         int source_h = 0;
         int fitted_w = 0;
         int fitted_h = 0;
-        bool source_stale = true;
         bool fitted_stale = true;
     };
 
@@ -136,22 +143,46 @@ private:
     void compose(bool with_cursor);
     void prepare(BlinkHalf& half, bool with_cursor);
     bool fit(BlinkHalf& half, int out_w, int out_h);
+    bool prescale(const BlinkHalf& half, const PictureRect& area);
+    void compose_on_window(bool with_cursor);
+    bool fit_onto_window(bool with_cursor, int out_w, int out_h);
+    bool find_blink_rect(int out_w, int out_h);
+    bool keep_blink_part(bool with_cursor);
     void mark_fitted_stale();
     void drop_textures();
     void pump_events();
     void wait_for_event(double until_s);
     void handle_event(const SDL_Event& event);
     void toggle_fullscreen();
+    bool cover_display();  // false where the display's bounds are unknown
     void throw_if_closed() const;
 
     std::string open_error_;
     bool video_started_ = false;
+    bool hang_up_handled_ = false;
+    struct sigaction hang_up_before_ {};  // restored with the screen
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::array<BlinkHalf, 2> halves_{};
     SDL_Texture* prescaled_ = nullptr;  // a half's source enlarged by whole numbers, on its way
     int prescaled_w_ = 0;
     int prescaled_h_ = 0;
+    Uint32 prescaled_format_ = SDL_PIXELFORMAT_ARGB8888;
+
+    // With SDL's software renderer the picture is drawn straight onto the window's surface, which
+    // keeps it; the blink redraws only the part around the cursor, kept of each half.
+    struct OnWindow {
+        bool drawn = false;
+        unsigned long long changes = 0;  // the drawing count the window shows
+        int w = 0;
+        int h = 0;
+        bool with_cursor = true;
+        std::array<bool, 2> kept{};  // the blink part of each half holds `changes` at this size
+    };
+    bool on_surface_ = false;
+    OnWindow on_window_{};
+    std::array<SDL_Texture*, 2> blink_parts_{};  // with the cursor, without
+    SDL_Rect blink_rect_{};
 
     // Drawing operations so far, and the count the window shows.
     unsigned long long changes_ = 1;
@@ -164,12 +195,19 @@ private:
     double refresh_s_ = 1.0 / 60.0;
     double last_present_s_ = -1.0;
 
-    std::deque<std::string> keys_;
+    KeyQueue keys_;
+    std::deque<std::string> lesson_;
     std::uint16_t chord_mods_ = 0;
+    // The key press that text input events come from: SDL sends the text after the press.
+    std::string text_physical_;
+    bool text_repeat_ = false;
     unsigned key_presses_ = 0;
     int empty_polls_ = 0;  // read_key's empty answers in a row, nothing drawn between
     bool closed_ = false;
-    bool fullscreen_ = false;
+    // Full screen where no window manager grants it: the window itself covers its display, and
+    // goes back to where it was.
+    bool covers_display_ = false;
+    SDL_Rect windowed_{};
     std::function<void()> idle_hook_;
 };
 

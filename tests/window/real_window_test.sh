@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The real window: starts velmarin on an Xvfb display of its own, types with xdotool, holds each
-# screenshot against velmarin-replay's picture after the same keys, then closes the window as a
-# window manager would in the middle of the tangent lines and checks that the program ends at
-# once with status 0. Last, a lesson: velmarin --keys-file plays a key file into a new window,
-# tangent lines and all, and a key typed meanwhile comes after the file's keys.
+# screenshot against velmarin-replay's picture after the same keys (keys typed ahead of the form,
+# a key held down into it, and the full screen and back without a window manager included), then
+# closes the window as a window manager would in the middle of the tangent lines and checks that
+# the program ends at once with status 0, and that SIGTERM and SIGHUP end it the same way. Last, a
+# lesson: velmarin --keys-file plays a key file into a new window, tangent lines and all, and a key
+# typed meanwhile comes after the file's keys.
 # Usage: real_window_test.sh VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW
 set -euo pipefail
 
@@ -53,6 +55,22 @@ window=$(head -n 1 "$work/window")
 geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 [ "$geometry" = "${window_w}x${window_h}" ] || fail "the first window is $geometry, not ${window_w}x${window_h}"
 
+# The start spawns no helper (such as dbus-launch): none runs, and none has ended either, or its
+# page faults would count among the children's (field 10 of /proc/PID/stat after the name).
+[ -z "$(pgrep -P "$velmarin_pid" || true)" ] || fail "velmarin runs a helper process: $(pgrep -a -P "$velmarin_pid")"
+children_faults=$(sed 's/^.*) //' "/proc/$velmarin_pid/stat" | awk '{ print $9 + $11 }')
+[ "$children_faults" -eq 0 ] || fail "velmarin started a helper process, which has ended"
+# With no graphics card the window draws in software from the start: OpenGL, which would run on
+# the processor, is never loaded (unless SDL_RENDER_DRIVER asks for it).
+if [ -z "${SDL_RENDER_DRIVER:-}" ] && ! ls /dev/dri/renderD* /dev/dri/card* /dev/nvidiactl >/dev/null 2>&1; then
+  if grep -q -E 'libGLX?[._]|_dri\.so|libLLVM' "/proc/$velmarin_pid/maps"; then
+    fail "velmarin loaded OpenGL where there is no graphics card: $(grep -o -E '[^/]*(libGL|_dri|libLLVM)[^ ]*' "/proc/$velmarin_pid/maps" | sort -u | tr '\n' ' ')"
+  fi
+fi
+
+geometry() { xdotool getwindowgeometry "$window" | tr -d '\n' | sed 's/.*Position: \([0-9]*\),\([0-9]*\).*Geometry: \(.*\)/\3+\1+\2/'; }
+windowed=$(geometry)
+
 # The root-mean-square difference of two pictures, from 0 (alike) to 1.
 # (compare's status says only whether they differ.)
 distance() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
@@ -98,6 +116,75 @@ done
 below "$plainly_new" "$(distance "$work/expected0.png" "$work/expected1.png")" ||
   fail "the title screen and the help page look alike"
 
+# The top rows of the screen, where the form shows the function.
+top_rows() { convert "$1" -crop 640x98+0+0 +repage "$2"; }
+# Waits until the window shows velmarin-replay's picture after the keys of script, and checks
+# that the window is nearer that picture than the runner's after the keys of wrong in the top rows
+# of the screen (there a few letters of the function tell the two apart).
+appears() {
+  local name=$1
+  "$replay" --keys "$script" --png "$work/expected.png" >/dev/null || fail "velmarin-replay failed on '$script'"
+  matches() {
+    kill -0 "$velmarin_pid" 2>/dev/null || fail "velmarin ended on $name: $(cat "$work/velmarin.log")"
+    shoot now && below "$(distance "$work/shotnow.png" "$work/expected.png")" "$alike"
+  }
+  patiently matches || fail "$name did not appear: distance $(distance "$work/shotnow.png" "$work/expected.png")"
+}
+shows() {
+  local name=$1 wrong=$2
+  appears "$name"
+  "$replay" --keys "$wrong" --png "$work/wrong.png" >/dev/null || fail "velmarin-replay failed on '$wrong'"
+  top_rows "$work/shotnow.png" "$work/shot_top.png"
+  top_rows "$work/expected.png" "$work/expected_top.png"
+  top_rows "$work/wrong.png" "$work/wrong_top.png"
+  below "$(distance "$work/shot_top.png" "$work/expected_top.png")" \
+    "$(distance "$work/shot_top.png" "$work/wrong_top.png")" ||
+    fail "$name: the window shows the picture of '$wrong'"
+  echo "ok: $name"
+}
+
+# Keys typed ahead on a graph count there, in order; those left over when the graph gives way to
+# the form are dropped, so that the form still holds the function. At n = 15 the tangent lines
+# of sin x slide for about four seconds: plenty of time to type into them.
+xdotool key --window "$window" q
+script+="q"
+appears "the form after q"  # (keys typed before it is drawn would be dropped)
+xdotool key --window "$window" s i n space x Up Up Up 1 5 Escape
+script+="sin x{up}{up}{up}15{esc}"
+shows "sin x at n = 15" "${script%%sin x*}dd"
+xdotool key --window "$window" t d d d d d d
+script+="tdddd"
+shows "the form after keys typed during the tangent lines" "${script}dd"
+# A key held down on the fourth derivative leaves the graph once; its repeats never reach the form.
+xdotool key --window "$window" Escape d d d d
+script+="{esc}dddd"
+shows "the fourth derivative" "${script%????}"
+xdotool windowfocus --sync "$window"
+xdotool keydown d
+sleep 2
+xdotool keyup d
+script+="d"
+shows "the form after a key held down on the fourth derivative" "${script}dddddddddddddddddddd"
+xdotool key --window "$window" Escape
+script+="{esc}"
+shows "the graph again" "${script%{esc\}}"
+
+# F11 and Alt+Enter switch to the full screen and back, on this display without a window manager
+# as well: the picture fits the screen, then the window again. On a graph any key the program saw
+# would draw the derivative.
+toggles=(F11 F11 alt+Return alt+Return)
+for i in "${!toggles[@]}"; do
+  xdotool key --window "$window" "${toggles[$i]}"
+  if [ $((i % 2)) -eq 0 ]; then
+    size=1280x1024+0+0 picture=1280x960+0+32 what="the full screen after ${toggles[$i]}"
+  else
+    size=$windowed picture=933x700+0+0 what="the window again after ${toggles[$i]}"
+  fi
+  resized() { [ "$(geometry)" = "$size" ]; }
+  patiently resized || fail "$what: the window is $(geometry), not $size"
+  shows "$what" "${script}d"
+done
+
 # t slides tangent lines along the curve for many seconds, a tenth of a second each: closing
 # the window in the middle must end the program at once all the same.
 xdotool key --window "$window" t
@@ -108,8 +195,41 @@ patiently ended || fail "velmarin went on after its window was closed during the
 status=0
 wait "$velmarin_pid" || status=$?
 velmarin_pid=""
-[ "$status" -eq 0 ] || fail "velmarin ended with status $status after its window was closed"
+[ "$status" -eq 0 ] || fail "velmarin ended with status $status after its window was closed: $(cat "$work/velmarin.log")"
 echo "ok: closing the window ends the program, tangent lines and all"
+
+# SIGTERM and SIGHUP (the terminal that started it going away) end the program at once with
+# status 0, whether it waits for a key or slides tangent lines.
+start_velmarin() {
+  "$velmarin" >"$work/velmarin.log" 2>&1 &
+  velmarin_pid=$!
+  patiently find_window || fail "no window titled VELMARIN: $(cat "$work/velmarin.log")"
+  window=$(head -n 1 "$work/window")
+}
+for signal in TERM HUP; do
+  for state in "the title screen" "the tangent lines"; do
+    start_velmarin
+    script=""
+    appears "the title screen"
+    if [ "$state" = "the tangent lines" ]; then
+      # Each screen is waited for: keys typed ahead of the form would be dropped.
+      for key in a ctrl+g Escape; do
+        xdotool key --window "$window" "$key"
+        script+=$(case $key in a) echo a ;; ctrl+g) echo "{^g}" ;; Escape) echo "{esc}" ;; esac)
+        appears "the screen after '$script'"
+      done
+      xdotool key --window "$window" t
+      sleep 1
+    fi
+    kill -"$signal" "$velmarin_pid"
+    patiently ended || fail "velmarin went on after SIG$signal on $state"
+    status=0
+    wait "$velmarin_pid" || status=$?
+    velmarin_pid=""
+    [ "$status" -eq 0 ] || fail "velmarin ended with status $status after SIG$signal on $state"
+    echo "ok: SIG$signal ends the program on $state"
+  done
+done
 
 # A lesson, f = x on y from 0 to 13, whose 33 tangent lines slide for three seconds: the window
 # plays it at the program's own pace, and q, typed while the tangents slide, comes after the
@@ -134,6 +254,9 @@ below "$plainly_new" "$(distance "$work/expected-lesson.png" "$work/lesson-witho
 velmarin_pid=$!
 patiently find_window || fail "no window titled VELMARIN for the lesson: $(cat "$work/velmarin.log")"
 window=$(head -n 1 "$work/window")
+# The lesson is past its form within a moment and then slides tangents for three seconds: q goes
+# in there, since a key typed ahead of the form would be dropped on the way.
+sleep 1
 xdotool key --window "$window" q
 lesson_shown() {
   kill -0 "$velmarin_pid" 2>/dev/null || fail "velmarin ended during the lesson: $(cat "$work/velmarin.log")"

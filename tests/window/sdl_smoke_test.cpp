@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -222,6 +223,44 @@ TEST_F(SdlSmoke, KeysArriveOnceAndInOrder) {
     EXPECT_THROW(screen.wait_seconds(0.5), ScreenGone);
 }
 
+inline SDL_Event key_up_at(SDL_Keycode sym, SDL_Scancode scancode) {
+    SDL_Event event = key_up(sym);
+    event.key.keysym.scancode = scancode;
+    return event;
+}
+
+// Mode 2 resets the display on the way to the form or the opening screens: what was typed before
+// is dropped there, and a key held down across it counts again only once pressed anew.
+TEST_F(SdlSmoke, ANewScreenDropsTypeaheadAndHeldKeys) {
+    SdlScreen screen;
+    ASSERT_TRUE(screen.is_open()) << screen.open_error();
+    const std::string left = keys::extended(keys::scan_left);
+    // clang-format off
+    const std::vector<SDL_Event> before = {
+        key_down(SDLK_d, KMOD_NONE, 0, SDL_SCANCODE_D), text_input("d"), key_up_at(SDLK_d, SDL_SCANCODE_D),
+        key_down(SDLK_q, KMOD_NONE, 0, SDL_SCANCODE_Q), text_input("q"),              // held down
+        key_down(SDLK_LEFT, KMOD_NONE, 0, SDL_SCANCODE_LEFT),                           // held down
+    };
+    const std::vector<SDL_Event> after = {
+        key_down(SDLK_q, KMOD_NONE, 1, SDL_SCANCODE_Q), text_input("q"),              // its repeats
+        key_down(SDLK_LEFT, KMOD_NONE, 1, SDL_SCANCODE_LEFT),
+        key_down(SDLK_x, KMOD_NONE, 0, SDL_SCANCODE_X), text_input("x"), key_up_at(SDLK_x, SDL_SCANCODE_X),
+        key_up_at(SDLK_q, SDL_SCANCODE_Q), text_input("1"),                           // text of no key
+        key_down(SDLK_LEFT, KMOD_NONE, 1, SDL_SCANCODE_LEFT),
+        key_down(SDLK_q, KMOD_NONE, 0, SDL_SCANCODE_Q), text_input("q"),              // pressed anew
+    };
+    // clang-format on
+    for (const SDL_Event& event : before) push(event);
+    screen.wait_seconds(0.0);  // the keys are the window's now, waiting to be read
+    screen.set_mode(9);        // a graph: what waits is kept
+    EXPECT_EQ(screen.read_key(), "d");
+    screen.set_mode(2);
+    screen.set_mode(0);
+    for (const SDL_Event& event : after) push(event);
+    const std::vector<std::string> expected = {"x", "1", "q"};
+    EXPECT_EQ(read_keys_then_close(screen, expected.size()), expected);
+}
+
 TEST_F(SdlSmoke, WaitsForRealAndKeepsWhatIsTypedMeanwhile) {
     SdlScreen screen;
     ASSERT_TRUE(screen.is_open()) << screen.open_error();
@@ -241,6 +280,39 @@ TEST_F(SdlSmoke, ClosingEndsAWait) {
     ASSERT_TRUE(screen.is_open()) << screen.open_error();
     push(quit_event());
     EXPECT_THROW(screen.wait_seconds(60.0), ScreenGone);
+}
+
+// SIGHUP closes the window as SIGTERM does, while the screen lasts; nohup's choice to ignore it
+// stands, and the screen leaves SIGHUP as it found it.
+TEST_F(SdlSmoke, HangUpClosesTheWindowLikeTerminate) {
+    struct Case {
+        const char* what;
+        int signal;
+        void (*before)(int);  // SIGHUP's handling when the screen is made
+        bool closes;
+    };
+    const Case cases[] = {
+        {"SIGTERM", SIGTERM, SIG_DFL, true},
+        {"SIGHUP", SIGHUP, SIG_DFL, true},
+        {"SIGHUP under nohup", SIGHUP, SIG_IGN, false},
+    };
+    for (const Case& c : cases) {
+        std::signal(SIGHUP, c.before);
+        {
+            SdlScreen screen;
+            ASSERT_TRUE(screen.is_open()) << screen.open_error();
+            std::raise(c.signal);
+            bool closed = false;
+            try {
+                screen.wait_seconds(0.0);
+                screen.read_key();
+            } catch (const ScreenGone& gone) {
+                closed = gone.reason == ScreenGone::Reason::window_closed;
+            }
+            EXPECT_EQ(closed, c.closes) << c.what;
+        }
+        EXPECT_EQ(std::signal(SIGHUP, SIG_DFL), c.before) << c.what << ": SIGHUP not given back";
+    }
 }
 
 TEST_F(SdlSmoke, TextCursorBlinksInItsCellOnly) {

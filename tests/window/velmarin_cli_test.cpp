@@ -25,17 +25,19 @@ std::string slurp(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs velmarin with the arguments (already quoted for the shell); the display is taken away so
-// that a run which wrongly opened a window fails at once instead of waiting for keys.
-Outcome run_velmarin(const std::string& args) {
+// Runs velmarin with the arguments (already quoted for the shell) in the environment given to
+// env(1); by default the display is taken away and a video driver named that SDL lacks, so that a
+// run which wrongly opened a window fails at once instead of waiting for keys. A hang is cut short
+// after a generous while and reported as status 124.
+Outcome run_velmarin(const std::string& args,
+                     const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none") {
+    // Files of the test's own: the tests may run side by side.
     const std::filesystem::path dir = testing::TempDir();
-    // Named for the test: ctest runs the tests of this file side by side.
-    const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::filesystem::path out = dir / ("velmarin_cli_out_" + test + ".txt");
-    const std::filesystem::path err = dir / ("velmarin_cli_err_" + test + ".txt");
-    const std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none '" VELMARIN_WINDOW_PROGRAM "' " + args +
-        " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path out = dir / ("velmarin_cli_" + name + "_out.txt");
+    const std::filesystem::path err = dir / ("velmarin_cli_" + name + "_err.txt");
+    const std::string command = "env " + environment + " timeout 60 '" VELMARIN_WINDOW_PROGRAM "' " + args +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
@@ -112,6 +114,18 @@ TEST(VelmarinCommandLine, AFailedStandardOutputIsAnError) {
         EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << option;
         EXPECT_EQ(slurp(err), "velmarin: cannot write standard output: No space left on device\n") << option;
     }
+}
+
+// Without a display SDL would fall back on a driver that draws into memory and run unseen for
+// ever: the program must refuse it, say so and end.
+TEST(VelmarinCommandLine, WithoutADisplayEndsWithAMessage) {
+    const Outcome got = run_velmarin("", "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(got.status, 1);
+    EXPECT_EQ(got.out, "");
+    // (A system library may have complained on a line before.)
+    const std::size_t last_line = got.err.rfind('\n', got.err.size() - 2) + 1;  // 0 when one line
+    EXPECT_TRUE(got.err.ends_with("\n")) << got.err;
+    EXPECT_EQ(got.err.substr(last_line).find("velmarin: cannot open a window: "), 0u) << got.err;
 }
 
 }  // namespace

@@ -10,9 +10,10 @@ cleanup() {
 trap cleanup EXIT
 
 # Starts Xvfb on a free display number, which it writes to descriptor 3, and points SDL at it.
-# Returns non-zero when the display does not come up in ten seconds.
+# The server does not reset when its last client leaves, so that a program started just after
+# another ended finds it ready. Returns non-zero when the display does not come up in ten seconds.
 start_own_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   local tries=100
   until grep -q '[0-9]' "$work/display"; do
