@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -41,31 +42,15 @@ std::string limit_text(float limit) {
     return number_text(limit).substr(0, number_field_width);
 }
 
-// The setting a text of the form shows after its label, as the form first shows it.
-enum class Shown {
-    nothing,
-    function_text,
-    limit_a,
-    limit_b,
-    min_x,
-    max_x,
-    min_y,
-    max_y,
-    pixel_step,
-    return_to_opening_menu,
-    quit,
-    notation,
-    typing_mode,
-    calculus_mode,
-};
-
-// One text of the form: a label at its place, the setting it shows, and a text after that.
+// One text of the form: a label at its place, the entry's setting it shows as the form first
+// shows it (or the typing mode, which no entry edits), and a text after that.
 struct FormText {
     int row;
     int column;
     std::string_view label;
-    Shown shown = Shown::nothing;
+    std::optional<FormEntryId> shown = std::nullopt;
     std::string_view after = {};
+    bool typing_mode = false;
 };
 
 // Every text of the form, in the order in which a later text overwrites an earlier one: the
@@ -73,19 +58,19 @@ struct FormText {
 constexpr std::array<FormText, 35> form_texts{{
     {1, 1, "               Coordinate system is 2-dimensional rectangular"},
     {3, 1, "Curve"},
-    {4, 1, " function: y = f(x) = ", Shown::function_text},
+    {4, 1, " function: y = f(x) = ", FormEntryId::function},
     {5, 1, "Integration"},
-    {6, 1, "    limits: a = ", Shown::limit_a},
-    {8, 1, "Limits: min x = ", Shown::min_x},
-    {9, 1, "        min y = ", Shown::min_y},
+    {6, 1, "    limits: a = ", FormEntryId::limit_a},
+    {8, 1, "Limits: min x = ", FormEntryId::min_x},
+    {9, 1, "        min y = ", FormEntryId::min_y},
     {10, 1, "There are 640 pixels across"},
     {11, 1, " the screen in EGA mode."},
-    {12, 1, "Plot every nth pixel for n = ", Shown::pixel_step},
-    {23, 1, "Return to opening menu?  ", Shown::return_to_opening_menu},
-    {23, 45, "quit?  ", Shown::quit},
-    {5, 65, "", Shown::notation, " logic"},
-    {typing_mode_row, typing_mode_column, "", Shown::typing_mode, " mode   "},
-    {7, 65, "", Shown::calculus_mode},
+    {12, 1, "Plot every nth pixel for n = ", FormEntryId::pixel_step},
+    {23, 1, "Return to opening menu?  ", FormEntryId::return_to_opening_menu},
+    {23, 45, "quit?  ", FormEntryId::quit},
+    {5, 65, "", FormEntryId::notation, " logic"},
+    {typing_mode_row, typing_mode_column, "", std::nullopt, " mode   ", true},
+    {7, 65, "", FormEntryId::calculus_mode},
     {10, 55, "Use up and down cursor"},
     {11, 55, "keys to move between en-"},
     {12, 55, "tries.  Typing then pro-"},
@@ -98,9 +83,9 @@ constexpr std::array<FormText, 35> form_texts{{
     {19, 55, "^T deletes to end of line."},
     {20, 55, "<RETURN> toggles choices."},
     {21, 55, "<ESC> when done."},
-    {6, 34, "b = ", Shown::limit_b},
-    {8, 30, "max x = ", Shown::max_x},
-    {9, 30, "max y = ", Shown::max_y},
+    {6, 34, "b = ", FormEntryId::limit_b},
+    {8, 30, "max x = ", FormEntryId::max_x},
+    {9, 30, "max y = ", FormEntryId::max_y},
     {14, 1, "When you are in the DERIVATIVE mode..."},
     {15, 1, "After plotting function or derivative,"},
     {16, 1, "hit q to return to this menu; hit t to"},
@@ -108,48 +93,43 @@ constexpr std::array<FormText, 35> form_texts{{
     {18, 1, "any other key to plot derivative(s)."},
 }};
 
-void show_setting(ScreenServices& screen, const Settings& s, Shown shown) {
+void show_setting(ScreenServices& screen, const Settings& s, FormEntryId shown) {
     switch (shown) {
-        case Shown::nothing:
-            break;
-        case Shown::function_text:
+        case FormEntryId::function:
             screen.print_text(s.function_text);
             break;
-        case Shown::limit_a:
+        case FormEntryId::limit_a:
             screen.print_text(limit_text(s.limit_a));
             break;
-        case Shown::limit_b:
+        case FormEntryId::limit_b:
             screen.print_text(limit_text(s.limit_b));
             break;
-        case Shown::min_x:
-            screen.print_number(s.min_x);
-            break;
-        case Shown::max_x:
-            screen.print_number(s.max_x);
-            break;
-        case Shown::min_y:
-            screen.print_number(s.min_y);
-            break;
-        case Shown::max_y:
-            screen.print_number(s.max_y);
-            break;
-        case Shown::pixel_step:
-            screen.print_number(s.pixel_step);
-            break;
-        case Shown::return_to_opening_menu:
-            screen.print_text(yes_no_text(s.return_to_opening_menu));
-            break;
-        case Shown::quit:
-            screen.print_text(yes_no_text(s.quit_requested));
-            break;
-        case Shown::notation:
+        case FormEntryId::notation:
             screen.print_text(notation_text(s.notation));
             break;
-        case Shown::typing_mode:
-            screen.print_text(s.typing_mode == TypingMode::insert ? "insert" : "overwrite");
-            break;
-        case Shown::calculus_mode:
+        case FormEntryId::calculus_mode:
             screen.print_text(mode_text(s.calculus_mode));
+            break;
+        case FormEntryId::min_x:
+            screen.print_number(s.min_x);
+            break;
+        case FormEntryId::max_x:
+            screen.print_number(s.max_x);
+            break;
+        case FormEntryId::min_y:
+            screen.print_number(s.min_y);
+            break;
+        case FormEntryId::max_y:
+            screen.print_number(s.max_y);
+            break;
+        case FormEntryId::pixel_step:
+            screen.print_number(s.pixel_step);
+            break;
+        case FormEntryId::return_to_opening_menu:
+            screen.print_text(yes_no_text(s.return_to_opening_menu));
+            break;
+        case FormEntryId::quit:
+            screen.print_text(yes_no_text(s.quit_requested));
             break;
     }
 }
@@ -158,7 +138,8 @@ void draw_form_texts(ScreenServices& screen, const Settings& s) {
     for (const FormText& text : form_texts) {
         screen.move_cursor(text.row, text.column);
         if (!text.label.empty()) screen.print_text(text.label);
-        show_setting(screen, s, text.shown);
+        if (text.shown) show_setting(screen, s, *text.shown);
+        if (text.typing_mode) screen.print_text(s.typing_mode == TypingMode::insert ? "insert" : "overwrite");
         if (!text.after.empty()) screen.print_text(text.after);
     }
 }
