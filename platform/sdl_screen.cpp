@@ -2,6 +2,7 @@
 // program's keys, and waits in real time while keeping the window responsive.
 #include "platform/sdl_screen.h"
 
+#include <SDL.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,126 +17,72 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/picture_fit.h"
+#include "platform/sdl_keys.h"
 #include "platform/sdl_x11.h"
 
 namespace velmarin {
+
+// The window, its renderer, and the textures its picture is made in.
+struct SdlWindow {
+    // One half of a blink, with the cursor or without (the first serves whenever none blinks,
+    // and for both halves in turn on the window's surface): the model's picture in two textures,
+    // each redone only when what it comes from changed.
+    struct BlinkHalf {
+        std::uint64_t rendered_changes = 0;  // the model's change count the source shows
+        bool rendered_with_cursor = true;
+        SDL_Texture* source = nullptr;  // the picture at the mode's own size
+        SDL_Texture* fitted = nullptr;  // the picture at the output's size
+        int source_w = 0;
+        int source_h = 0;
+        int fitted_w = 0;
+        int fitted_h = 0;
+        bool fitted_stale = true;
+    };
+    // With SDL's software renderer the picture is drawn straight onto the window's surface, which
+    // keeps it; the blink redraws only the part around the cursor, kept of each half.
+    struct OnWindow {
+        bool drawn = false;         // false also once what the window shows is lost (exposed, reset)
+        std::uint64_t changes = 0;  // the model's change count the window shows
+        int w = 0;
+        int h = 0;
+        bool with_cursor = true;
+        std::array<bool, 2> kept{};  // the blink part of each half holds `changes` at this size
+    };
+
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::array<BlinkHalf, 2> halves{};
+    SDL_Texture* prescaled = nullptr;  // a half's source enlarged by whole numbers, on its way
+    int prescaled_w = 0;
+    int prescaled_h = 0;
+    Uint32 prescaled_format = SDL_PIXELFORMAT_ARGB8888;
+
+    bool on_surface = false;
+    OnWindow on_window{};
+    std::array<SDL_Texture*, 2> blink_parts{};  // with the cursor, without
+    SDL_Rect blink_rect{};
+
+    // Full screen where no window manager grants it: the window itself covers its display, and
+    // goes back to where it was.
+    bool covers_display = false;
+    SDL_Rect windowed{};
+};
+
 namespace {
 
 // The monitor the program was made for is 4:3, whatever the mode's pixel count.
 constexpr int monitor_aspect_w = 4;
 constexpr int monitor_aspect_h = 3;
-// Whole-number row heights are kept while they fill this share of the picture's area; below it
-// (a maximised window, say) the picture fills the area, scaled smoothly from whole numbers.
-constexpr double whole_rows_least_share = 0.9;
 // The first window takes up to this share of the usable desktop in each direction.
 constexpr double comfortable_share = 0.85;
-// A PC's text cursor blinks with the display: 8 frames on, 8 frames off at 60 Hz.
-constexpr double cursor_blink_phase_s = 8.0 / 60.0;
-// With no cursor to blink, read_key still returns now and then while nothing happens.
-constexpr double idle_wake_s = 0.5;
-// Empty answers of read_key in a row, with nothing drawn between, before it sleeps.
-constexpr int empty_polls_before_idle = 2;
-constexpr int fallback_refresh_hz = 60;
 constexpr int smallest_window_w = 160;
 constexpr int smallest_window_h = 120;
 
-// The width of a 4:3 area of height h, rounded to the nearest pixel (4h/3 is never a half).
-int monitor_width(int h) {
-    return (monitor_aspect_w * h + 1) / monitor_aspect_h;
-}
-// The tallest h with monitor_width(h) <= w: 4h/3 < w + 1/2 means 4h <= 3w + 1.
-long long tallest_for_width(int w) {
-    return (static_cast<long long>(monitor_aspect_h) * w + 1) / monitor_aspect_w;
-}
 // A window is as wide as the 4:3 area rounded up, so that its picture keeps the whole-number
 // height even when the desktop multiplies the window's size for a high-DPI screen.
 int window_width(int h) {
     return (monitor_aspect_w * h + monitor_aspect_h - 1) / monitor_aspect_h;
-}
-
-bool is_chord(std::uint16_t mods) {
-    const bool ctrl = (mods & KMOD_CTRL) != 0;
-    const bool left_alt = (mods & KMOD_LALT) != 0;
-    const bool alt_gr = (mods & KMOD_RALT) != 0;  // AltGr; on some systems it arrives as Ctrl+AltGr
-    return left_alt || (ctrl && !alt_gr);
-}
-
-// The letter of a Ctrl chord: the layout's letter, or the key's place on a layout without Latin letters.
-char chord_letter(const SDL_Keysym& key) {
-    if (key.sym >= SDLK_a && key.sym <= SDLK_z) return static_cast<char>(key.sym);
-    if (key.sym >= 128 && key.scancode >= SDL_SCANCODE_A && key.scancode <= SDL_SCANCODE_Z) {
-        return static_cast<char>('a' + (key.scancode - SDL_SCANCODE_A));
-    }
-    return 0;
-}
-
-// The cursor and editing keys, also on the keypad with Num Lock off as on a PC.
-char scan_code_of(const SDL_Keysym& key) {
-    const bool num_lock = (key.mod & KMOD_NUM) != 0;
-    switch (key.sym) {
-        case SDLK_UP:
-            return keys::scan_up;
-        case SDLK_DOWN:
-            return keys::scan_down;
-        case SDLK_LEFT:
-            return keys::scan_left;
-        case SDLK_RIGHT:
-            return keys::scan_right;
-        case SDLK_INSERT:
-            return keys::scan_ins;
-        case SDLK_DELETE:
-            return keys::scan_del;
-        case SDLK_KP_8:
-            return num_lock ? 0 : keys::scan_up;
-        case SDLK_KP_2:
-            return num_lock ? 0 : keys::scan_down;
-        case SDLK_KP_4:
-            return num_lock ? 0 : keys::scan_left;
-        case SDLK_KP_6:
-            return num_lock ? 0 : keys::scan_right;
-        case SDLK_KP_0:
-            return num_lock ? 0 : keys::scan_ins;
-        case SDLK_KP_PERIOD:
-            return num_lock ? 0 : keys::scan_del;
-        default:
-            return 0;
-    }
-}
-
-EventKeys translate_key_down(const SDL_KeyboardEvent& event) {
-    EventKeys result;
-    const SDL_Keysym& key = event.keysym;
-    const bool alt = (key.mod & KMOD_ALT) != 0;
-    const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
-    if (key.sym == SDLK_F11 || (enter && alt)) {
-        result.toggle_fullscreen = event.repeat == 0;
-        return result;
-    }
-    if (enter) {
-        result.keys.emplace_back(1, keys::enter);
-    } else if (key.sym == SDLK_ESCAPE) {
-        result.keys.emplace_back(1, keys::esc);
-    } else if (key.sym == SDLK_BACKSPACE) {
-        result.keys.emplace_back(1, keys::backspace);
-    } else if (const char scan = scan_code_of(key); scan != 0) {
-        result.keys.push_back(keys::extended(scan));
-    } else if (ctrl && !alt) {
-        switch (chord_letter(key)) {
-            case 'g':
-                result.keys.emplace_back(1, keys::ctrl_g);
-                break;
-            case 't':
-                result.keys.emplace_back(1, keys::ctrl_t);
-                break;
-            case 'v':
-                result.keys.emplace_back(1, keys::ctrl_v);
-                break;
-            default:
-                break;
-        }
-    }
-    return result;
 }
 
 // OpenGL carried out by the processor (a virtual machine, a display without a graphics card):
@@ -251,38 +198,258 @@ extern "C" void hang_up_as_terminate(int) {
     errno = saved;
 }
 
-// The key queue's name for a physical key: its place on the keyboard, whatever the layout
-// (none for a key SDL cannot place, which then always counts).
-std::string physical_key(const SDL_Keysym& key) {
-    if (key.scancode == SDL_SCANCODE_UNKNOWN) return {};
-    return std::to_string(static_cast<int>(key.scancode));
+// --- The picture in the window -------------------------------------------------------------------
+
+// Brings one half of the blink up to date with the model: renders and uploads the picture only
+// when something was drawn since (or the texture is gone). The texture keeps the picture.
+void prepare(SdlWindow& w, SdlWindow::BlinkHalf& half, const DisplayModel& model, bool with_cursor) {
+    if (half.rendered_changes == model.changes() && half.rendered_with_cursor == with_cursor &&
+        half.source != nullptr) {
+        return;
+    }
+    RgbImage picture;
+    if (with_cursor || !model.cursor_visible()) {
+        picture = model.render();
+    } else {
+        DisplayModel without_cursor = model;
+        without_cursor.show_cursor(false);
+        picture = without_cursor.render();
+    }
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgb.size() <
+            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
+        return;
+    }
+    if (half.source == nullptr || half.source_w != picture.width || half.source_h != picture.height) {
+        if (half.source != nullptr) SDL_DestroyTexture(half.source);
+        half.source = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                        picture.width, picture.height);
+        if (half.source == nullptr) return;
+        half.source_w = picture.width;
+        half.source_h = picture.height;
+    }
+    SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
+    half.rendered_changes = model.changes();
+    half.rendered_with_cursor = with_cursor;
+    half.fitted_stale = true;
+}
+
+SDL_Rect sdl_rect(const PictureRect& r) {
+    return {r.x, r.y, r.w, r.h};
+}
+
+// The half's source enlarged by whole numbers in each direction, without blur, into prescaled,
+// on its way to the area; the render target is the window again afterwards.
+bool prescale(SdlWindow& w, const SdlWindow::BlinkHalf& half, const PictureRect& area) {
+    const int scaled_w = half.source_w * std::max(1, area.w / half.source_w);
+    const int scaled_h = half.source_h * std::max(1, area.h / half.source_h);
+    if (w.prescaled == nullptr || w.prescaled_w != scaled_w || w.prescaled_h != scaled_h) {
+        if (w.prescaled != nullptr) SDL_DestroyTexture(w.prescaled);
+        w.prescaled =
+            SDL_CreateTexture(w.renderer, w.prescaled_format, SDL_TEXTUREACCESS_TARGET, scaled_w, scaled_h);
+        w.prescaled_w = scaled_w;
+        w.prescaled_h = scaled_h;
+        if (w.prescaled == nullptr) return false;
+        SDL_SetTextureScaleMode(w.prescaled, SDL_ScaleModeLinear);
+    }
+    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeNearest);
+    const bool drawn = SDL_SetRenderTarget(w.renderer, w.prescaled) == 0 &&
+                       SDL_RenderCopy(w.renderer, half.source, nullptr, nullptr) == 0;
+    SDL_SetRenderTarget(w.renderer, nullptr);
+    return drawn;
+}
+
+// Makes the half's picture at the output's size, letterbox included: the source enlarged by
+// whole numbers in each direction without blur, then fitted smoothly into its area. With the
+// height a whole multiple the rows stay sharp and even. Presenting is then one plain copy, which
+// keeps a blinking cursor cheap. False where render targets fail.
+bool fit(SdlWindow& w, SdlWindow::BlinkHalf& half, int out_w, int out_h) {
+    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
+    if (area.w <= 0 || SDL_RenderTargetSupported(w.renderer) != SDL_TRUE) return false;
+    if (half.fitted == nullptr || half.fitted_w != out_w || half.fitted_h != out_h) {
+        if (half.fitted != nullptr) SDL_DestroyTexture(half.fitted);
+        half.fitted =
+            SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
+        half.fitted_w = out_w;
+        half.fitted_h = out_h;
+        half.fitted_stale = true;
+        if (half.fitted == nullptr) return false;
+        SDL_SetTextureScaleMode(half.fitted, SDL_ScaleModeNearest);
+    }
+    if (!half.fitted_stale) return true;
+
+    const SDL_Rect dest = sdl_rect(area);
+    bool drawn = prescale(w, half, area) && SDL_SetRenderTarget(w.renderer, half.fitted) == 0;
+    if (drawn) {
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        drawn =
+            SDL_RenderClear(w.renderer) == 0 && SDL_RenderCopy(w.renderer, w.prescaled, nullptr, &dest) == 0;
+    }
+    SDL_SetRenderTarget(w.renderer, nullptr);
+    half.fitted_stale = !drawn;
+    return drawn;
+}
+
+bool fit_onto_window(SdlWindow& w, const DisplayModel& model, bool with_cursor, int out_w, int out_h) {
+    SdlWindow::BlinkHalf& half = w.halves[0];  // one source serves both halves in turn
+    prepare(w, half, model, with_cursor);
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(w.renderer);
+    if (half.source == nullptr) return false;
+    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
+    const SDL_Rect dest = sdl_rect(area);
+    return area.w > 0 && prescale(w, half, area) &&
+           SDL_RenderCopy(w.renderer, w.prescaled, nullptr, &dest) == 0;
+}
+
+// The part of the window that a blink changes: the cursor's text cell, widened by the reach of
+// the smooth scaling (a pixel of the whole-number enlargement, and a pixel for rounding).
+bool find_blink_rect(SdlWindow& w, const DisplayModel& model, int out_w, int out_h) {
+    const PictureRect area = fit_picture(out_w, out_h, screen_height_px);
+    if (area.w <= 0) return false;
+    const int margin_x = 2 + (area.w + screen_width_px - 1) / screen_width_px;
+    const int margin_y = 2 + (area.h + screen_height_px - 1) / screen_height_px;
+    const long long cell_x = static_cast<long long>(model.cursor_col() - 1) * cell_width_px;
+    const long long cell_y = static_cast<long long>(model.cursor_row() - 1) * cell_height_px;
+    const long long x0 = area.x + cell_x * area.w / screen_width_px - margin_x;
+    const long long y0 = area.y + cell_y * area.h / screen_height_px - margin_y;
+    const long long x1 =
+        area.x + ((cell_x + cell_width_px) * area.w + screen_width_px - 1) / screen_width_px + margin_x;
+    const long long y1 =
+        area.y + ((cell_y + cell_height_px) * area.h + screen_height_px - 1) / screen_height_px + margin_y;
+    const int left = static_cast<int>(std::max(0LL, x0));
+    const int top = static_cast<int>(std::max(0LL, y0));
+    const int right = static_cast<int>(std::min<long long>(out_w, x1));
+    const int bottom = static_cast<int>(std::min<long long>(out_h, y1));
+    if (right <= left || bottom <= top) return false;
+    w.blink_rect = {left, top, right - left, bottom - top};
+    return true;
+}
+
+// Copies the blink's part of the window, as just drawn, for the half with or without the cursor.
+bool keep_blink_part(SdlWindow& w, bool with_cursor) {
+    SDL_Texture*& part = w.blink_parts[with_cursor ? 0 : 1];
+    const SDL_Rect& rect = w.blink_rect;
+    int part_w = 0;
+    int part_h = 0;
+    if (part != nullptr) SDL_QueryTexture(part, nullptr, nullptr, &part_w, &part_h);
+    if (part == nullptr || part_w != rect.w || part_h != rect.h) {
+        if (part != nullptr) SDL_DestroyTexture(part);
+        part = SDL_CreateTexture(w.renderer, w.prescaled_format, SDL_TEXTUREACCESS_STREAMING, rect.w, rect.h);
+        if (part == nullptr) return false;
+        SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
+    }
+    const int pitch = rect.w * SDL_BYTESPERPIXEL(w.prescaled_format);
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rect.h));
+    return SDL_RenderReadPixels(w.renderer, &rect, w.prescaled_format, pixels.data(), pitch) == 0 &&
+           SDL_UpdateTexture(part, nullptr, pixels.data(), pitch) == 0;
+}
+
+// SDL's software renderer draws on the window's own surface, which keeps what was drawn on it:
+// the picture is fitted straight onto it, and no picture is kept at the window's size. Where the
+// cursor blinks, the part around the cursor is kept of each half of the blink once that half has
+// been fitted, so that later blinks redraw only that part.
+void compose_on_window(SdlWindow& w, const DisplayModel& model, bool with_cursor) {
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
+    SdlWindow::OnWindow& shown = w.on_window;
+    const std::size_t half = with_cursor ? 0 : 1;
+    const bool same = shown.drawn && shown.changes == model.changes() && shown.w == out_w && shown.h == out_h;
+    if (same && shown.with_cursor == with_cursor) return;
+    if (same && shown.kept[half]) {
+        SDL_RenderCopy(w.renderer, w.blink_parts[half], nullptr, &w.blink_rect);
+        shown.with_cursor = with_cursor;
+        return;
+    }
+    const std::array<bool, 2> kept = same ? shown.kept : std::array<bool, 2>{};
+    const bool drawn = fit_onto_window(w, model, with_cursor, out_w, out_h);
+    shown = {drawn, model.changes(), out_w, out_h, with_cursor, kept};
+    if (shown.drawn && Presentation::cursor_blinks(model) && find_blink_rect(w, model, out_w, out_h)) {
+        shown.kept[half] = keep_blink_part(w, with_cursor);
+    }
+}
+
+// Draws the picture of one half of the blink onto the window's output, ready to be presented.
+void compose(SdlWindow& w, const DisplayModel& model, bool with_cursor) {
+    if (w.on_surface) {
+        compose_on_window(w, model, with_cursor);
+        return;
+    }
+    SdlWindow::BlinkHalf& half = w.halves[with_cursor ? 0 : 1];
+    prepare(w, half, model, with_cursor);
+    int out_w = 0;
+    int out_h = 0;
+    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
+    if (half.source != nullptr && fit(w, half, out_w, out_h)) {
+        SDL_RenderCopy(w.renderer, half.fitted, nullptr, nullptr);
+        return;
+    }
+    // Without render targets the source is fitted smoothly all the way: softer, still even.
+    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(w.renderer);
+    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
+    if (half.source == nullptr || area.w <= 0) return;
+    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeLinear);
+    const SDL_Rect dest = sdl_rect(area);
+    SDL_RenderCopy(w.renderer, half.source, nullptr, &dest);
+}
+
+void mark_fitted_stale(SdlWindow& w) {
+    for (SdlWindow::BlinkHalf& half : w.halves) half.fitted_stale = true;
+    w.on_window = {};
+}
+
+void drop_textures(SdlWindow& w) {
+    for (SdlWindow::BlinkHalf& half : w.halves) {
+        if (half.source != nullptr) SDL_DestroyTexture(half.source);
+        if (half.fitted != nullptr) SDL_DestroyTexture(half.fitted);
+        half.source = nullptr;
+        half.fitted = nullptr;
+        half.source_w = half.source_h = half.fitted_w = half.fitted_h = 0;
+        half.fitted_stale = true;
+    }
+    if (w.prescaled != nullptr) SDL_DestroyTexture(w.prescaled);
+    w.prescaled = nullptr;
+    w.prescaled_w = w.prescaled_h = 0;
+    for (SDL_Texture*& part : w.blink_parts) {
+        if (part != nullptr) SDL_DestroyTexture(part);
+        part = nullptr;
+    }
+    w.on_window = {};
+}
+
+// --- The full screen -----------------------------------------------------------------------------
+
+bool cover_display(SdlWindow& w) {  // false where the display's bounds are unknown
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &display) != 0) return false;
+    SDL_GetWindowPosition(w.window, &w.windowed.x, &w.windowed.y);
+    SDL_GetWindowSize(w.window, &w.windowed.w, &w.windowed.h);
+    SDL_SetWindowPosition(w.window, display.x, display.y);
+    SDL_SetWindowSize(w.window, display.w, display.h);
+    SDL_RaiseWindow(w.window);
+    w.covers_display = true;
+    return true;
+}
+
+// The full screen is the window manager's to grant. Without one SDL would only believe that the
+// window had grown, and draw a display-sized picture into the unchanged window: there the window
+// covers its display itself. Either way the picture is fitted anew from the renderer's output.
+void toggle_fullscreen(SdlWindow& w) {
+    if (w.covers_display) {
+        SDL_SetWindowSize(w.window, w.windowed.w, w.windowed.h);
+        SDL_SetWindowPosition(w.window, w.windowed.x, w.windowed.y);
+        w.covers_display = false;
+    } else if ((SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        SDL_SetWindowFullscreen(w.window, 0);
+    } else if (!x11_without_window_manager(w.window) || !cover_display(w)) {
+        SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+    mark_fitted_stale(w);
 }
 
 }  // namespace
-
-EventKeys translate_event(const SDL_Event& event, std::uint16_t chord_mods) {
-    if (event.type == SDL_KEYDOWN) return translate_key_down(event.key);
-    EventKeys result;
-    if (event.type == SDL_TEXTINPUT && !is_chord(chord_mods)) {
-        const char* const text = event.text.text;
-        for (const char ch : std::string_view(text, std::find(text, text + sizeof event.text.text, '\0'))) {
-            if (ch >= ' ' && ch <= '~') result.keys.emplace_back(1, ch);
-        }
-    }
-    return result;
-}
-
-PictureRect fit_picture(int out_w, int out_h, int src_h) {
-    if (out_w <= 0 || out_h <= 0 || src_h <= 0) return {};
-    // The tallest 4:3 area whose rounded width still fits; in it the tallest whole multiple of
-    // the source rows, unless that would leave much of the area empty.
-    const int area_h = static_cast<int>(std::min<long long>(out_h, tallest_for_width(out_w)));
-    const int whole_h = area_h / src_h * src_h;
-    const int h = whole_h >= whole_rows_least_share * area_h ? whole_h : area_h;
-    const int w = monitor_width(h);
-    if (h <= 0 || w <= 0) return {};
-    return {(out_w - w) / 2, (out_h - h) / 2, w, h};
-}
 
 WindowSize first_window_size(int usable_w, int usable_h) {
     const double room_w = comfortable_share * usable_w;
@@ -295,7 +462,8 @@ WindowSize first_window_size(int usable_w, int usable_h) {
     return {window_width(scale * screen_height_px), scale * screen_height_px};
 }
 
-SdlScreen::SdlScreen() {
+SdlScreen::SdlScreen() : window_(std::make_unique<SdlWindow>()) {
+    SdlWindow& w = *window_;
     SDL_SetMainReady();
     // A form waiting for hours should not keep the screen saver away, and a window on a
     // compositing desktop should not bypass the compositor.
@@ -335,33 +503,32 @@ SdlScreen::SdlScreen() {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
     const WindowSize size = first_window_size(usable.w, usable.h);
-    window_ = SDL_CreateWindow("VELMARIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ == nullptr) {
+    w.window = SDL_CreateWindow("VELMARIN", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (w.window == nullptr) {
         open_error_ = SDL_GetError();
         return;
     }
-    SDL_SetWindowMinimumSize(window_, smallest_window_w, smallest_window_h);
-    renderer_ = create_renderer(window_);
-    if (renderer_ == nullptr) {
+    SDL_SetWindowMinimumSize(w.window, smallest_window_w, smallest_window_h);
+    w.renderer = create_renderer(w.window);
+    if (w.renderer == nullptr) {
         open_error_ = std::string("cannot draw in it: ") + SDL_GetError();
         return;
     }
     if (SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software") {
+        SDL_GetRendererInfo(w.renderer, &info) == 0 && std::string_view(info.name) == "software") {
         // Drawn in the window's own format, the fitting is one plain smooth scaling.
-        const Uint32 format = SDL_GetWindowPixelFormat(window_);
+        const Uint32 format = SDL_GetWindowPixelFormat(w.window);
         if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format)) {
-            on_surface_ = true;
-            prescaled_format_ = format;
+            w.on_surface = true;
+            w.prescaled_format = format;
         }
     }
+    // The display's own refresh where it says it; else the usual 60 Hz.
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+    if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &mode) == 0 &&
         mode.refresh_rate > 0) {
-        refresh_s_ = 1.0 / mode.refresh_rate;
-    } else {
-        refresh_s_ = 1.0 / fallback_refresh_hz;
+        presentation_.set_refresh_s(1.0 / mode.refresh_rate);
     }
     // A keyboard-only program: the mouse must not wake the idle wait.
     for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
@@ -371,76 +538,32 @@ SdlScreen::SdlScreen() {
 }
 
 SdlScreen::~SdlScreen() {
-    drop_textures();
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SdlWindow& w = *window_;
+    drop_textures(w);
+    if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
+    if (w.window != nullptr) SDL_DestroyWindow(w.window);
     // Before SDL lets go of SIGTERM, which SIGHUP is turned into.
     if (hang_up_handled_) sigaction(SIGHUP, &hang_up_before_, nullptr);
     if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
 }
 
-// --- Drawing: the model draws, the window only learns that the picture changed -----------------
+bool SdlScreen::is_open() const {
+    return window_->renderer != nullptr;
+}
+
+SDL_Window* SdlScreen::window() const {
+    return window_->window;
+}
+
+// --- Drawing: the model draws and counts its changes; mode 2 is the way to a new text screen ---
 
 void SdlScreen::set_mode(int mode) {
     ModelScreen::set_mode(mode);
-    changed();
     if (mode == 2) {
         pump_events();  // what has been typed so far, and which keys are down
         keys_.drop_typeahead();
     }
-}
-void SdlScreen::set_text_color(std::optional<int> fg, std::optional<int> bg) {
-    ModelScreen::set_text_color(fg, bg);
-    changed();
-}
-void SdlScreen::clear_screen() {
-    ModelScreen::clear_screen();
-    changed();
-}
-void SdlScreen::move_cursor(int row, int col) {
-    ModelScreen::move_cursor(row, col);
-    changed();
-}
-void SdlScreen::show_cursor(bool visible) {
-    ModelScreen::show_cursor(visible);
-    changed();
-}
-void SdlScreen::print_text(std::string_view text) {
-    ModelScreen::print_text(text);
-    changed();
-}
-void SdlScreen::print_number(double x) {
-    ModelScreen::print_number(x);
-    changed();
-}
-void SdlScreen::print_formatted(std::string_view format, double x) {
-    ModelScreen::print_formatted(format, x);
-    changed();
-}
-void SdlScreen::new_line() {
-    ModelScreen::new_line();
-    changed();
-}
-void SdlScreen::draw_line(double x1, double y1, double x2, double y2, int color) {
-    ModelScreen::draw_line(x1, y1, x2, y2, color);
-    changed();
-}
-void SdlScreen::set_pixel(double x, double y, int color) {
-    ModelScreen::set_pixel(x, y, color);
-    changed();
-}
-void SdlScreen::restore_rect(double x, double y, const PixelRect& copy) {
-    ModelScreen::restore_rect(x, y, copy);
-    changed();
-}
-void SdlScreen::set_palette(int attribute, int color) {
-    ModelScreen::set_palette(attribute, color);
-    changed();
-}
-void SdlScreen::reset_palette() {
-    ModelScreen::reset_palette();
-    changed();
 }
 
 // --- Keys and time -------------------------------------------------------------------------------
@@ -450,7 +573,7 @@ std::string SdlScreen::read_key() {
     throw_if_closed();
     show_if_due(now_s());
     if (!lesson_.empty()) {
-        empty_polls_ = 0;
+        presentation_.poll_answered();
         std::string key = std::move(lesson_.front());
         lesson_.pop_front();
         return key;
@@ -458,21 +581,18 @@ std::string SdlScreen::read_key() {
     if (keys_.empty()) {
         // The program polls in a tight loop while it waits for a key: the first empty answers
         // come at once, and only a run of them with nothing drawn between lets the screen sleep.
-        if (empty_polls_ < empty_polls_before_idle) {
-            ++empty_polls_;
-            return {};
-        }
+        if (!presentation_.may_sleep(model_)) return {};
         if (idle_hook_) idle_hook_();
-        wait_for_event(next_show_s(now_s()));
+        wait_for_event(presentation_.next_show_s(model_, now_s()));
         throw_if_closed();
         if (keys_.empty()) return {};
     }
-    empty_polls_ = 0;
+    presentation_.poll_answered();
     return keys_.pop();
 }
 
 void SdlScreen::wait_seconds(double seconds) {
-    empty_polls_ = 0;
+    presentation_.poll_answered();
     const double deadline = now_s() + (seconds > 0.0 ? seconds : 0.0);  // NaN waits not at all
     for (;;) {
         pump_events();
@@ -480,7 +600,7 @@ void SdlScreen::wait_seconds(double seconds) {
         const double now = now_s();
         show_if_due(now);
         if (now >= deadline) return;
-        wait_for_event(std::min(deadline, next_show_s(now)));
+        wait_for_event(std::min(deadline, presentation_.next_show_s(model_, now)));
     }
 }
 
@@ -489,13 +609,13 @@ void SdlScreen::hold_until_key() {
     pump_events();
     keys_.drop_typeahead();
     const unsigned presses = key_presses_;
-    must_present_ = true;
+    must_redraw();
     for (;;) {
         pump_events();
         if (closed_ || key_presses_ != presses) return;
         const double now = now_s();
         show_if_due(now);
-        wait_for_event(next_show_s(now));
+        wait_for_event(presentation_.next_show_s(model_, now));
     }
 }
 
@@ -533,19 +653,19 @@ void SdlScreen::handle_event(const SDL_Event& event) {
                 case SDL_WINDOWEVENT_EXPOSED:
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    must_present_ = true;
+                    must_redraw();
                     break;
                 default:
                     break;
             }
             return;
         case SDL_RENDER_TARGETS_RESET:
-            mark_fitted_stale();
-            must_present_ = true;
+            mark_fitted_stale(*window_);
+            must_redraw();
             return;
         case SDL_RENDER_DEVICE_RESET:
-            drop_textures();
-            must_present_ = true;
+            drop_textures(*window_);
+            must_redraw();
             return;
         case SDL_KEYDOWN:
             chord_mods_ = event.key.keysym.mod;
@@ -564,40 +684,12 @@ void SdlScreen::handle_event(const SDL_Event& event) {
     }
     const EventKeys translated = translate_event(event, chord_mods_);
     if (translated.toggle_fullscreen) {
-        toggle_fullscreen();
+        toggle_fullscreen(*window_);
+        must_redraw();
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
         ++key_presses_;
     }
     for (const std::string& key : translated.keys) keys_.push(key, text_physical_, text_repeat_);
-}
-
-// The full screen is the window manager's to grant. Without one SDL would only believe that the
-// window had grown, and draw a display-sized picture into the unchanged window: there the window
-// covers its display itself. Either way the picture is fitted anew from the renderer's output.
-void SdlScreen::toggle_fullscreen() {
-    if (covers_display_) {
-        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
-        covers_display_ = false;
-    } else if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) {
-        SDL_SetWindowFullscreen(window_, 0);
-    } else if (!x11_without_window_manager(window_) || !cover_display()) {
-        SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
-    mark_fitted_stale();
-    must_present_ = true;
-}
-
-bool SdlScreen::cover_display() {
-    SDL_Rect display{};
-    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &display) != 0) return false;
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-    SDL_SetWindowPosition(window_, display.x, display.y);
-    SDL_SetWindowSize(window_, display.w, display.h);
-    SDL_RaiseWindow(window_);
-    covers_display_ = true;
-    return true;
 }
 
 double SdlScreen::now_s() const {
@@ -607,270 +699,37 @@ double SdlScreen::now_s() const {
 
 // --- Presenting ----------------------------------------------------------------------------------
 
-bool SdlScreen::cursor_blinks() const {
-    return model_.mode() == 0 && model_.cursor_visible();
-}
-
-bool SdlScreen::cursor_phase_on(double now) const {
-    return static_cast<long long>(std::floor(now / cursor_blink_phase_s)) % 2 == 0;
-}
-
-bool SdlScreen::phase_on(double now) const {
-    return !cursor_blinks() || cursor_phase_on(now);
-}
-
-bool SdlScreen::picture_stale(double now) const {
-    return changes_ != shown_changes_ || must_present_ || phase_on(now) != shown_phase_on_;
-}
-
-// When the window has something new to show: now (or at the next display refresh) if the
-// picture is stale, else at the next turn of the cursor.
-double SdlScreen::next_show_s(double now) const {
-    if (picture_stale(now)) return std::max(now, last_present_s_ + refresh_s_);
-    if (cursor_blinks()) return (std::floor(now / cursor_blink_phase_s) + 1.0) * cursor_blink_phase_s;
-    return now + idle_wake_s;
+// What the window shows is lost or no longer fits it (exposed, resized, reset): it is presented
+// again, and on the window's own surface drawn again whole, though the picture is the same.
+void SdlScreen::must_redraw() {
+    presentation_.must_present();
+    window_->on_window.drawn = false;
 }
 
 // Presents at most once per display refresh, so that drawing is never slowed by presenting.
 void SdlScreen::show_if_due(double now) {
-    if (!is_open() || !picture_stale(now)) return;
-    if (last_present_s_ >= 0.0 && now - last_present_s_ < refresh_s_) return;
-    present();
+    if (is_open() && presentation_.due(model_, now)) present();
 }
 
 void SdlScreen::present() {
-    const bool on = phase_on(now_s());
-    compose(on);
-    SDL_RenderPresent(renderer_);
-    last_present_s_ = now_s();
-    shown_phase_on_ = on;
-    shown_changes_ = changes_;
-    must_present_ = false;
-}
-
-// Brings one half of the blink up to date with the model: renders and uploads the picture only
-// when something was drawn since (or the texture is gone). The texture keeps the picture.
-void SdlScreen::prepare(BlinkHalf& half, bool with_cursor) {
-    if (half.rendered_changes == changes_ && half.rendered_with_cursor == with_cursor &&
-        half.source != nullptr) {
-        return;
-    }
-    RgbImage picture;
-    if (with_cursor || !model_.cursor_visible()) {
-        picture = model_.render();
-    } else {
-        DisplayModel without_cursor = model_;
-        without_cursor.show_cursor(false);
-        picture = without_cursor.render();
-    }
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.rgb.size() <
-            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
-        return;
-    }
-    if (half.source == nullptr || half.source_w != picture.width || half.source_h != picture.height) {
-        if (half.source != nullptr) SDL_DestroyTexture(half.source);
-        half.source = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                        picture.width, picture.height);
-        if (half.source == nullptr) return;
-        half.source_w = picture.width;
-        half.source_h = picture.height;
-    }
-    SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
-    half.rendered_changes = changes_;
-    half.rendered_with_cursor = with_cursor;
-    half.fitted_stale = true;
-}
-
-// Makes the half's picture at the output's size, letterbox included: the source enlarged by
-// whole numbers in each direction without blur, then fitted smoothly into its area. With the
-// height a whole multiple the rows stay sharp and even. Presenting is then one plain copy, which
-// keeps a blinking cursor cheap. False where render targets fail.
-bool SdlScreen::fit(BlinkHalf& half, int out_w, int out_h) {
-    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
-    if (area.w <= 0 || SDL_RenderTargetSupported(renderer_) != SDL_TRUE) return false;
-    if (half.fitted == nullptr || half.fitted_w != out_w || half.fitted_h != out_h) {
-        if (half.fitted != nullptr) SDL_DestroyTexture(half.fitted);
-        half.fitted =
-            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
-        half.fitted_w = out_w;
-        half.fitted_h = out_h;
-        half.fitted_stale = true;
-        if (half.fitted == nullptr) return false;
-        SDL_SetTextureScaleMode(half.fitted, SDL_ScaleModeNearest);
-    }
-    if (!half.fitted_stale) return true;
-
-    const SDL_Rect dest{area.x, area.y, area.w, area.h};
-    bool drawn = prescale(half, area) && SDL_SetRenderTarget(renderer_, half.fitted) == 0;
-    if (drawn) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-        drawn = SDL_RenderClear(renderer_) == 0 && SDL_RenderCopy(renderer_, prescaled_, nullptr, &dest) == 0;
-    }
-    SDL_SetRenderTarget(renderer_, nullptr);
-    half.fitted_stale = !drawn;
-    return drawn;
-}
-
-// The half's source enlarged by whole numbers in each direction, without blur, into prescaled_,
-// on its way to the area; the render target is the window again afterwards.
-bool SdlScreen::prescale(const BlinkHalf& half, const PictureRect& area) {
-    const int w = half.source_w * std::max(1, area.w / half.source_w);
-    const int h = half.source_h * std::max(1, area.h / half.source_h);
-    if (prescaled_ == nullptr || prescaled_w_ != w || prescaled_h_ != h) {
-        if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-        prescaled_ = SDL_CreateTexture(renderer_, prescaled_format_, SDL_TEXTUREACCESS_TARGET, w, h);
-        prescaled_w_ = w;
-        prescaled_h_ = h;
-        if (prescaled_ == nullptr) return false;
-        SDL_SetTextureScaleMode(prescaled_, SDL_ScaleModeLinear);
-    }
-    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeNearest);
-    const bool drawn = SDL_SetRenderTarget(renderer_, prescaled_) == 0 &&
-                       SDL_RenderCopy(renderer_, half.source, nullptr, nullptr) == 0;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    return drawn;
-}
-
-// SDL's software renderer draws on the window's own surface, which keeps what was drawn on it:
-// the picture is fitted straight onto it, and no picture is kept at the window's size. Where the
-// cursor blinks, the part around the cursor is kept of each half of the blink once that half has
-// been fitted, so that later blinks redraw only that part.
-void SdlScreen::compose_on_window(bool with_cursor) {
-    int out_w = 0;
-    int out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    OnWindow& shown = on_window_;
-    const std::size_t half = with_cursor ? 0 : 1;
-    const bool same =
-        shown.drawn && !must_present_ && shown.changes == changes_ && shown.w == out_w && shown.h == out_h;
-    if (same && shown.with_cursor == with_cursor) return;
-    if (same && shown.kept[half]) {
-        SDL_RenderCopy(renderer_, blink_parts_[half], nullptr, &blink_rect_);
-        shown.with_cursor = with_cursor;
-        return;
-    }
-    const std::array<bool, 2> kept = same ? shown.kept : std::array<bool, 2>{};
-    shown = {fit_onto_window(with_cursor, out_w, out_h), changes_, out_w, out_h, with_cursor, kept};
-    if (shown.drawn && cursor_blinks() && find_blink_rect(out_w, out_h)) {
-        shown.kept[half] = keep_blink_part(with_cursor);
-    }
-}
-
-bool SdlScreen::fit_onto_window(bool with_cursor, int out_w, int out_h) {
-    BlinkHalf& half = halves_[0];  // one source serves both halves in turn
-    prepare(half, with_cursor);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
-    if (half.source == nullptr) return false;
-    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
-    const SDL_Rect dest{area.x, area.y, area.w, area.h};
-    return area.w > 0 && prescale(half, area) && SDL_RenderCopy(renderer_, prescaled_, nullptr, &dest) == 0;
-}
-
-// The part of the window that a blink changes: the cursor's text cell, widened by the reach of
-// the smooth scaling (a pixel of the whole-number enlargement, and a pixel for rounding).
-bool SdlScreen::find_blink_rect(int out_w, int out_h) {
-    const PictureRect area = fit_picture(out_w, out_h, screen_height_px);
-    if (area.w <= 0) return false;
-    const int margin_x = 2 + (area.w + screen_width_px - 1) / screen_width_px;
-    const int margin_y = 2 + (area.h + screen_height_px - 1) / screen_height_px;
-    const long long cell_x = static_cast<long long>(model_.cursor_col() - 1) * cell_width_px;
-    const long long cell_y = static_cast<long long>(model_.cursor_row() - 1) * cell_height_px;
-    const long long x0 = area.x + cell_x * area.w / screen_width_px - margin_x;
-    const long long y0 = area.y + cell_y * area.h / screen_height_px - margin_y;
-    const long long x1 =
-        area.x + ((cell_x + cell_width_px) * area.w + screen_width_px - 1) / screen_width_px + margin_x;
-    const long long y1 =
-        area.y + ((cell_y + cell_height_px) * area.h + screen_height_px - 1) / screen_height_px + margin_y;
-    const int left = static_cast<int>(std::max(0LL, x0));
-    const int top = static_cast<int>(std::max(0LL, y0));
-    const int right = static_cast<int>(std::min<long long>(out_w, x1));
-    const int bottom = static_cast<int>(std::min<long long>(out_h, y1));
-    if (right <= left || bottom <= top) return false;
-    blink_rect_ = {left, top, right - left, bottom - top};
-    return true;
-}
-
-// Copies the blink's part of the window, as just drawn, for the half with or without the cursor.
-bool SdlScreen::keep_blink_part(bool with_cursor) {
-    SDL_Texture*& part = blink_parts_[with_cursor ? 0 : 1];
-    int part_w = 0;
-    int part_h = 0;
-    if (part != nullptr) SDL_QueryTexture(part, nullptr, nullptr, &part_w, &part_h);
-    if (part == nullptr || part_w != blink_rect_.w || part_h != blink_rect_.h) {
-        if (part != nullptr) SDL_DestroyTexture(part);
-        part = SDL_CreateTexture(renderer_, prescaled_format_, SDL_TEXTUREACCESS_STREAMING, blink_rect_.w,
-                                 blink_rect_.h);
-        if (part == nullptr) return false;
-        SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
-    }
-    const int pitch = blink_rect_.w * SDL_BYTESPERPIXEL(prescaled_format_);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) *
-                                      static_cast<std::size_t>(blink_rect_.h));
-    return SDL_RenderReadPixels(renderer_, &blink_rect_, prescaled_format_, pixels.data(), pitch) == 0 &&
-           SDL_UpdateTexture(part, nullptr, pixels.data(), pitch) == 0;
-}
-
-void SdlScreen::compose(bool with_cursor) {
-    if (on_surface_) {
-        compose_on_window(with_cursor);
-        return;
-    }
-    BlinkHalf& half = halves_[with_cursor ? 0 : 1];
-    prepare(half, with_cursor);
-    int out_w = 0;
-    int out_h = 0;
-    SDL_GetRendererOutputSize(renderer_, &out_w, &out_h);
-    if (half.source != nullptr && fit(half, out_w, out_h)) {
-        SDL_RenderCopy(renderer_, half.fitted, nullptr, nullptr);
-        return;
-    }
-    // Without render targets the source is fitted smoothly all the way: softer, still even.
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer_);
-    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
-    if (half.source == nullptr || area.w <= 0) return;
-    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeLinear);
-    const SDL_Rect dest{area.x, area.y, area.w, area.h};
-    SDL_RenderCopy(renderer_, half.source, nullptr, &dest);
+    const double now = now_s();
+    compose(*window_, model_, presentation_.phase_on(model_, now));
+    SDL_RenderPresent(window_->renderer);
+    presentation_.presented(model_, now);
 }
 
 RgbImage SdlScreen::read_back() {
     RgbImage image;
     if (!is_open()) return image;
-    compose(phase_on(now_s()));
-    SDL_GetRendererOutputSize(renderer_, &image.width, &image.height);
+    SDL_Renderer* const renderer = window_->renderer;
+    compose(*window_, model_, presentation_.phase_on(model_, now_s()));
+    SDL_GetRendererOutputSize(renderer, &image.width, &image.height);
     image.rgb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) !=
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) !=
         0) {
         return {};
     }
     return image;
-}
-
-void SdlScreen::mark_fitted_stale() {
-    for (BlinkHalf& half : halves_) half.fitted_stale = true;
-    on_window_ = {};
-}
-
-void SdlScreen::drop_textures() {
-    for (BlinkHalf& half : halves_) {
-        if (half.source != nullptr) SDL_DestroyTexture(half.source);
-        if (half.fitted != nullptr) SDL_DestroyTexture(half.fitted);
-        half.source = nullptr;
-        half.fitted = nullptr;
-        half.source_w = half.source_h = half.fitted_w = half.fitted_h = 0;
-        half.fitted_stale = true;
-    }
-    if (prescaled_ != nullptr) SDL_DestroyTexture(prescaled_);
-    prescaled_ = nullptr;
-    prescaled_w_ = prescaled_h_ = 0;
-    for (SDL_Texture*& part : blink_parts_) {
-        if (part != nullptr) SDL_DestroyTexture(part);
-        part = nullptr;
-    }
-    on_window_ = {};
 }
 
 }  // namespace velmarin

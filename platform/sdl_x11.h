@@ -2,7 +2,7 @@
 // window manager runs there to carry out a request for the full screen.
 #pragma once
 
-#include <SDL.h>
+struct SDL_Window;
 
 namespace velmarin {
 

@@ -1,10 +1,13 @@
-// The window's pure parts, without a display: SDL events to the program's keys, and where the
-// picture goes in a window of any size.
+// The window's pure parts, without a display: SDL events to the program's keys, and the size of
+// the first window.
+#include "platform/sdl_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/picture_fit.h"
 #include "platform/sdl_screen.h"
 #include "window/sdl_events.h"
 
@@ -77,37 +80,6 @@ TEST(SdlKeys, TranslatesEventsToTheProgramsKeys) {
         const EventKeys got = translate_event(c.event, c.chord_mods);
         EXPECT_EQ(got.keys, c.keys) << c.what;
         EXPECT_EQ(got.toggle_fullscreen, c.toggle_fullscreen) << c.what;
-    }
-}
-
-bool operator==(const PictureRect& a, const PictureRect& b) {
-    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-}
-
-TEST(SdlPicture, FitsA43AreaWithWholeRowsLetterboxed) {
-    struct Case {
-        int out_w, out_h, src_h;
-        PictureRect expected;
-    };
-    const Case cases[] = {
-        {933, 700, 350, {0, 0, 933, 700}},         // a first window: twice the rows, 4:3 rounded
-        {1920, 1080, 350, {260, 15, 1400, 1050}},  // a wide screen: three times, bars at the sides
-        {1868, 1400, 350, {0, 0, 1867, 1400}},     // the first window on a doubled desktop
-        {1000, 740, 350, {33, 20, 933, 700}},      // a little room to spare: still whole rows
-        {1920, 1020, 350, {280, 0, 1360, 1020}},   // maximised: the whole height, smoothly
-        {900, 700, 350, {0, 12, 900, 675}},        // too narrow for twice: the width decides
-        {400, 1000, 350, {0, 350, 400, 300}},      // narrower than the rows
-        {466, 350, 350, {0, 0, 465, 349}},         // a pixel short of 4:3 shrinks, never stretches
-        {933, 700, 200, {0, 0, 933, 700}},         // the 640x200 mode in the same area
-        {800, 600, 200, {0, 0, 800, 600}},         // exactly three times its rows
-        {1, 1, 350, {0, 0, 1, 1}},
-        {0, 700, 350, {}},
-        {933, 0, 350, {}},
-    };
-    for (const Case& c : cases) {
-        const PictureRect got = fit_picture(c.out_w, c.out_h, c.src_h);
-        EXPECT_TRUE(got == c.expected)
-            << c.out_w << "x" << c.out_h << ": got " << got.x << "," << got.y << " " << got.w << "x" << got.h;
     }
 }
 

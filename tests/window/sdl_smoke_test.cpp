@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/picture_fit.h"
 #include "platform/sdl_screen.h"
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"
