@@ -6,9 +6,6 @@
 namespace velmarin {
 namespace {
 
-// The monitor the program was made for is 4:3, whatever the mode's pixel count.
-constexpr int monitor_aspect_w = 4;
-constexpr int monitor_aspect_h = 3;
 // Whole-number row heights are kept while they fill this share of the picture's area; below it
 // (a maximised window, say) the picture fills the area, scaled smoothly from whole numbers.
 constexpr double whole_rows_least_share = 0.9;

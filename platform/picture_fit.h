@@ -4,6 +4,10 @@
 
 namespace velmarin {
 
+// The monitor the program was made for is 4:3, whatever the mode's pixel count.
+inline constexpr int monitor_aspect_w = 4;
+inline constexpr int monitor_aspect_h = 3;
+
 struct PictureRect {
     int x = 0;
     int y = 0;

@@ -71,9 +71,6 @@ struct SdlWindow {
 
 namespace {
 
-// The monitor the program was made for is 4:3, whatever the mode's pixel count.
-constexpr int monitor_aspect_w = 4;
-constexpr int monitor_aspect_h = 3;
 // The first window takes up to this share of the usable desktop in each direction.
 constexpr double comfortable_share = 0.85;
 constexpr int smallest_window_w = 160;
