@@ -10,6 +10,7 @@
 
 #include "core/exact_power.h"
 #include "core/machine.h"
+#include "core/opcode_rules.h"
 
 namespace velmarin {
 namespace {
@@ -29,16 +30,6 @@ struct Node {
     Ref a;
     Ref b;
 };
-
-constexpr double one_third = 1.0 / 3.0;  // the exponent of cuberoot, as the evaluator has it
-constexpr double variable_t = 0.0;       // t: no part of the program sets it
-
-constexpr bool is_in_place(Opcode op) {
-    return (op >= Opcode::sin && op <= Opcode::exp) || op == Opcode::chs;
-}
-constexpr bool is_two_operand(Opcode op) {
-    return op >= Opcode::add && op <= Opcode::pow;
-}
 
 struct Analysis {
     const CodeTable& code;
@@ -95,12 +86,13 @@ struct Analysis {
 bool analyse(Analysis& s, int c, int& next_literal_cell) {
     auto& R = s.registers;
     const auto op = static_cast<Opcode>(c);
-    if (is_in_place(op)) {
+    const int operands = rule_operands(op);
+    if (operands == 1) {
         if (!R[1].own() || s.shift < 1) return false;
         R[1] = s.node(op, R[1]);
         return true;
     }
-    if (is_two_operand(op)) {
+    if (operands == 2) {
         if (!R[1].own() || !R[2].own() || s.shift < 1) return false;
         R[1] = s.node(op, R[2], R[1]);
         s.drop();
@@ -156,23 +148,11 @@ bool is_constant(const Analysis& s, Ref r, double value) {
 
 // The operations whose failure ends an evaluation must run even when nothing uses their value.
 bool can_fail(const Analysis& s, const Node& n) {
-    switch (n.op) {
-        case Opcode::sqrt:
-        case Opcode::cuberoot:
-        case Opcode::ln:
-        case Opcode::log:
-        case Opcode::div:
-            return true;
-        case Opcode::pow: {
-            // The evaluator's test of a whole exponent, R1 - int R1 = 0: an infinite exponent
-            // is not whole (inf - inf is NaN), so a negative base fails with it.
-            if (n.b.kind != Ref::Kind::constant) return true;
-            const double exponent = s.constants[static_cast<std::size_t>(n.b.index)];
-            return exponent - std::floor(exponent) != 0.0;
-        }
-        default:
-            return false;
-    }
+    if (!has_domain_check(n.op)) return false;
+    if (n.op != Opcode::pow || n.b.kind != Ref::Kind::constant) return true;
+    // With a negative base a power fails exactly when its exponent is not whole: a constant
+    // exponent decides it for every column.
+    return Rule<Opcode::pow>::fails(-1.0, s.constants[static_cast<std::size_t>(n.b.index)]);
 }
 
 }  // namespace
@@ -344,13 +324,6 @@ void check(Input a, Input b, double* failed, int n, F fails) {
     });
 }
 
-double sign_of(double v) {
-    return static_cast<double>((v > 0.0) - (v < 0.0));
-}
-bool is_whole(double v) {
-    return v - std::floor(v) == 0.0;
-}
-
 // x^2 or x^3 as products where they are pow's own result, std::pow for the other columns. The
 // exponent is read from the constants at run time: a compiler that saw pow(v, 2.0) would write
 // v * v, which is not always what the library's pow returns.
@@ -370,10 +343,23 @@ void power_kernel(Input a, Input b, double* out, int n, Power power) {
         for (int i = 0; i < n; ++i) out[i] = product(a.p[i], static_cast<std::size_t>(i));
     }
     for (int i = 0; i < n; ++i) {
-        if (ok[static_cast<std::size_t>(i)] == 0.0) out[i] = std::pow(a.p[a.scalar ? 0 : i], exponent);
+        if (ok[static_cast<std::size_t>(i)] == 0.0) out[i] = Rule<Opcode::pow>::value(a.p[a.scalar ? 0 : i], exponent);
     }
 }
 
+// One opcode's rule on a block: its domain check into the flags, then its values.
+template <typename R>
+void run_rule(Input a, Input b, double* out, double* failed, int n) {
+    if constexpr (InPlaceRule<R>) {
+        if constexpr (CheckedRule<R>) check(a, a, failed, n, [](double v, double) { return R::fails(v); });
+        unary(a, out, n, [](double v) { return R::value(v); });
+    } else {
+        if constexpr (CheckedRule<R>) check(a, b, failed, n, [](double l, double r) { return R::fails(l, r); });
+        binary(a, b, out, n, [](double l, double r) { return R::value(l, r); });
+    }
+}
+
+// compile_function emits no opcode without a rule.
 void run_operation(const Operation& o, Input a, Input b, double* out, double* failed, int n) {
     switch (o.kernel) {
         case Kernel::square_as_pow:
@@ -385,76 +371,7 @@ void run_operation(const Operation& o, Input a, Input b, double* out, double* fa
         case Kernel::opcode:
             break;
     }
-    switch (o.op) {
-        case Opcode::sin:
-            unary(a, out, n, [](double v) { return std::sin(v); });
-            break;
-        case Opcode::cos:
-            unary(a, out, n, [](double v) { return std::cos(v); });
-            break;
-        case Opcode::tan:
-            unary(a, out, n, [](double v) { return std::tan(v); });
-            break;
-        case Opcode::arctan:
-            unary(a, out, n, [](double v) { return std::atan(v); });
-            break;
-        case Opcode::sqr:
-            unary(a, out, n, [](double v) { return v * v; });
-            break;
-        case Opcode::sqrt:
-            check(a, a, failed, n, [](double v, double) { return v < 0.0; });
-            unary(a, out, n, [](double v) { return std::sqrt(v); });
-            break;
-        case Opcode::cube:
-            unary(a, out, n, [](double v) { return (v * v) * v; });
-            break;
-        case Opcode::cuberoot:
-            check(a, a, failed, n, [](double v, double) { return v < 0.0; });
-            unary(a, out, n, [](double v) { return std::pow(v, one_third); });
-            break;
-        case Opcode::abs:
-            unary(a, out, n, [](double v) { return std::fabs(v); });
-            break;
-        case Opcode::sgn:
-            unary(a, out, n, sign_of);
-            break;
-        case Opcode::int_:
-            unary(a, out, n, [](double v) { return std::floor(v); });
-            break;
-        case Opcode::ln:
-            check(a, a, failed, n, [](double v, double) { return v <= 0.0; });
-            unary(a, out, n, [](double v) { return std::log(v); });
-            break;
-        case Opcode::log:
-            check(a, a, failed, n, [](double v, double) { return v <= 0.0; });
-            unary(a, out, n, [](double v) { return std::log10(v); });
-            break;
-        case Opcode::exp:
-            unary(a, out, n, [](double v) { return std::exp(v); });
-            break;
-        case Opcode::chs:
-            unary(a, out, n, [](double v) { return -v; });
-            break;
-        case Opcode::add:
-            binary(a, b, out, n, [](double l, double r) { return l + r; });
-            break;
-        case Opcode::sub:
-            binary(a, b, out, n, [](double l, double r) { return l - r; });
-            break;
-        case Opcode::div:
-            check(a, b, failed, n, [](double, double r) { return r == 0.0; });
-            binary(a, b, out, n, [](double l, double r) { return l / r; });
-            break;
-        case Opcode::mul:
-            binary(a, b, out, n, [](double l, double r) { return l * r; });
-            break;
-        case Opcode::pow:
-            check(a, b, failed, n, [](double l, double r) { return l < 0.0 && !is_whole(r); });
-            binary(a, b, out, n, [](double l, double r) { return std::pow(l, r); });
-            break;
-        default:
-            break;  // compile_function emits no other opcode
-    }
+    with_rule(o.op, [&]<typename R>(R) { run_rule<R>(a, b, out, failed, n); });
 }
 
 // The block loops are built twice on x86-64 with GCC: for processors with AVX2, four columns
