@@ -58,7 +58,7 @@ struct OurFunction {
     void fill(Columns& out) {
         for (int i = 0; i < column_count; ++i) x[static_cast<std::size_t>(i)] = column_x(i);
         for (int i = 0; i < column_count; ++i) u[static_cast<std::size_t>(i)] = i;
-        if (!evaluate_columns(code, stack, memories, -1.0, x, u, out, failed)) {
+        if (!evaluate_columns(prepare_pass(code), code, stack, memories, -1.0, x, u, out, failed)) {
             out.fill(std::nan(""));  // every benchmark function takes the compiled form
         }
     }

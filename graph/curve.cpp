@@ -21,12 +21,14 @@ void curve_pass(Program& program) {
 
     plot.connect_flag = false;
     // i is a double that grows by adding n, so a fractional step visits fractional columns.
-    // The columns are evaluated a batch at a time, each value exactly as evaluate gives it.
+    // The columns are evaluated a batch at a time, each value exactly as evaluate gives it, with
+    // the function compiled once for the whole pass.
+    const PassFunction pass = prepare_pass(program.code);
     ColumnBatch batch;
     for (double i = 0; i <= graph_columns;) {
         batch.count = 0;
         for (double j = i; j <= graph_columns && !batch.full(); j += n) batch.add(column_to_x(window, j), j);
-        evaluate_batch(batch, program.code, program.stack, program.memories, window.min_y);
+        evaluate_batch(batch, pass, program.code, program.stack, program.memories, window.min_y);
         for (int k = 0; k < batch.count; ++k, i += n) {
             SampleRow& row = program.samples.rows[sample_row_of(i)];
             row.d1_valid = 1;

@@ -139,7 +139,7 @@ TEST(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
         std::vector<std::uint8_t> failed(xs.size());
         RegisterStack stack;
         Memories memories;
-        ASSERT_TRUE(evaluate_columns(code, stack, memories, lower_limit, xs, us, values, failed));
+        ASSERT_TRUE(evaluate_columns(prepare_pass(code), code, stack, memories, lower_limit, xs, us, values, failed));
         for (std::size_t k = 0; k < xs.size(); ++k) {
             RegisterStack plain_stack;
             Memories plain_memories;
@@ -333,8 +333,8 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
         const std::vector<double> plain_values = plain_pass(plain, xs, columns, lower_limit, plain_failed);
         std::vector<double> values(xs.size(), -7.0);
         std::vector<std::uint8_t> failed(xs.size(), 9);
-        if (!evaluate_columns(fast.code, fast.stack, fast.memories, lower_limit, xs, columns, values,
-                              failed)) {
+        if (!evaluate_columns(prepare_pass(fast.code), fast.code, fast.stack, fast.memories, lower_limit, xs,
+                              columns, values, failed)) {
             expect_same_machine(fast, before);  // refused: nothing done
             EXPECT_EQ(values, std::vector<double>(xs.size(), -7.0));
             continue;
@@ -370,7 +370,7 @@ TEST(ColumnBatch, ValuesAndFlagsAsEvaluateGivesThem) {
         Memories memories;
         ColumnBatch batch;
         for (const double x : {-1.0, 0.0, 1.0, 4.0}) batch.add(x, batch.count);
-        evaluate_batch(batch, code, stack, memories, -2.0);
+        evaluate_batch(batch, prepare_pass(code), code, stack, memories, -2.0);
         EXPECT_EQ(batch.evaluated, c.evaluated);
         PlotState plot{.lower_limit = -2.0};
         for (int k = 0; k < batch.count; ++k) {
