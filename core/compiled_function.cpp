@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <string_view>
 
 #include "core/exact_power.h"
 #include "core/machine.h"
@@ -207,6 +209,7 @@ std::optional<CompiledFunction> compile_function(const CodeTable& code) {
     if (result.kind == Ref::Kind::node) last_use[static_cast<std::size_t>(result.index)] = max_operations;
 
     CompiledFunction& f = compiled.emplace();
+    f.loops = preferred_block_loops();
     std::copy_n(s.constants.begin(), s.constant_count, f.constants.begin());
     f.constant_count = s.constant_count;
     std::array<int, max_operations> slot_of{};
@@ -374,21 +377,10 @@ void run_operation(const Operation& o, Input a, Input b, double* out, double* fa
     with_rule(o.op, [&]<typename R>(R) { run_rule<R>(a, b, out, failed, n); });
 }
 
-// The block loops are built twice on x86-64 with GCC: for processors with AVX2, four columns
-// to an instruction, and for any other; the loader picks one. Both give the same bits: the
-// operations are the same IEEE operations, nothing is fused, and the maths functions are the
-// library's own. Everything is inlined into each copy, so the loops take its instructions.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VELMARIN_PLAIN_BLOCK_LOOPS)
-#define VELMARIN_BLOCK_LOOPS __attribute__((flatten, target_clones("avx2", "default")))
-#else
-#define VELMARIN_BLOCK_LOOPS
-#endif
-
-}  // namespace
-
-VELMARIN_BLOCK_LOOPS
-bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
-                  double fallback, std::span<double> values, std::span<std::uint8_t> failed) {
+// The block loops of one build: every call below is inlined into each build (flatten), so
+// the loops take the instructions of its target.
+inline bool run_blocks(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
+                       double fallback, std::span<double> values, std::span<std::uint8_t> failed) {
     std::array<Block, max_slots> slots;
     std::int64_t nans = 0;
     const std::size_t count = xs.size();
@@ -435,6 +427,50 @@ bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::sp
         for (int i = 0; i < n; ++i) out_failed[i] = fail[static_cast<std::size_t>(i)] != 0.0 ? 1 : 0;
     }
     return nans != 0;
+}
+
+// The block loops are built twice on x86-64: for processors with AVX2, four columns to an
+// instruction, and for any other. Both give the same bits: the operations are the same IEEE
+// operations, nothing is fused, and the maths functions are the library's own.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define VELMARIN_AVX2_BUILD 1
+__attribute__((flatten, target("avx2"))) bool run_blocks_avx2(const CompiledFunction& f,
+                                                              std::span<const double> xs,
+                                                              std::span<const double> us, double fallback,
+                                                              std::span<double> values,
+                                                              std::span<std::uint8_t> failed) {
+    return run_blocks(f, xs, us, fallback, values, failed);
+}
+#endif
+
+__attribute__((flatten)) bool run_blocks_portable(const CompiledFunction& f, std::span<const double> xs,
+                                                  std::span<const double> us, double fallback,
+                                                  std::span<double> values, std::span<std::uint8_t> failed) {
+    return run_blocks(f, xs, us, fallback, values, failed);
+}
+
+bool avx2_runs_here() {
+#ifdef VELMARIN_AVX2_BUILD
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+BlockLoops preferred_block_loops() {
+    const char* chosen = std::getenv("VELMARIN_BLOCK_LOOPS");
+    if (chosen != nullptr && std::string_view(chosen) == "portable") return BlockLoops::portable;
+    return avx2_runs_here() ? BlockLoops::avx2 : BlockLoops::portable;
+}
+
+bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
+                  double fallback, std::span<double> values, std::span<std::uint8_t> failed) {
+#ifdef VELMARIN_AVX2_BUILD
+    if (f.loops == BlockLoops::avx2 && avx2_runs_here()) return run_blocks_avx2(f, xs, us, fallback, values, failed);
+#endif
+    return run_blocks_portable(f, xs, us, fallback, values, failed);
 }
 
 }  // namespace velmarin

@@ -32,6 +32,15 @@ struct Operation {
     std::uint8_t out = 0;  // the slot written
 };
 
+// The two builds of the block loops, which give the same bits: four columns to an instruction
+// on processors with AVX2, and one for any processor.
+enum class BlockLoops : std::uint8_t { avx2, portable };
+
+// avx2 where the processor has it and the program carries that build; portable otherwise, and
+// whenever the environment holds VELMARIN_BLOCK_LOOPS=portable, so that any machine can run
+// the portable loops.
+BlockLoops preferred_block_loops();
+
 inline constexpr int max_operations = code_positions;
 inline constexpr int max_constants = code_positions;
 inline constexpr int max_slots = 24;  // values alive at once; more than any 56-character text needs
@@ -49,15 +58,18 @@ struct CompiledFunction {
     // leaves more of its own values in the registers than the result.
     bool registers_follow = false;
     std::array<std::int8_t, 11> carried_from{};
+    BlockLoops loops = BlockLoops::portable;  // the build run_compiled runs: compile_function prefers
 };
 
 // The compiled form, or nothing when running the codes one column at a time could give anything
 // else: the function reads v or y, a register it has not pushed in the same evaluation (the
 // empty function, a first operator), a memory before storing it, a cell before the code stores
 // it, or meets a code that is not an opcode. Cells that the code never stores are read now.
+// The loops are the preferred ones.
 std::optional<CompiledFunction> compile_function(const CodeTable& code);
 
-// f at every column: values[k] as evaluate gives it for x = xs[k], u = us[k], with failed[k] 1
+// f at every column, with f.loops (the portable loops where the processor lacks AVX2):
+// values[k] as evaluate gives it for x = xs[k], u = us[k], with failed[k] 1
 // and values[k] = fallback where evaluate meets a domain error; a NaN value is a NaN, but not
 // necessarily with the sign and payload evaluate gives it. True when some value is NaN. Touches
 // no register, memory or cell. All four spans have the same length.

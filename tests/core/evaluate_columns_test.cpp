@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,20 @@ bool translate(const std::string& text, Notation notation, CodeTable& code) {
 void expect_same_bits(double a, double b, const std::string& what) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b))
         << what << ": " << a << " vs " << b;
+}
+
+// Both builds of the block loops, whatever this processor would pick.
+constexpr BlockLoops both_loops[] = {BlockLoops::avx2, BlockLoops::portable};
+
+const char* loops_name(BlockLoops loops) {
+    return loops == BlockLoops::avx2 ? "avx2 loops" : "portable loops";
+}
+
+// The pass function of code, running the given loops.
+PassFunction pass_with(const CodeTable& code, BlockLoops loops) {
+    PassFunction pass = prepare_pass(code);
+    if (pass.compiled) pass.compiled->loops = loops;
+    return pass;
 }
 
 TEST(CompileFunction, TakesOnlyFunctionsOfXAndU) {
@@ -79,6 +96,22 @@ TEST(CompileFunction, TakesOnlyFunctionsOfXAndU) {
     EXPECT_FALSE(compile_function(stored_later).has_value());
     const CodeTable unknown = make_code({op(Opcode::x), 50});
     EXPECT_FALSE(compile_function(unknown).has_value());
+}
+
+// VELMARIN_BLOCK_LOOPS=portable makes any processor run the portable loops; compile_function
+// takes the preferred ones.
+TEST(BlockLoops, TheEnvironmentChoosesThePortableLoops) {
+    const char* const name = "VELMARIN_BLOCK_LOOPS";
+    const char* const set = std::getenv(name);
+    const std::optional<std::string> kept = set != nullptr ? std::optional<std::string>(set) : std::nullopt;
+    CodeTable code;
+    ASSERT_TRUE(translate("sin x", Notation::aos, code));
+    ::setenv(name, "portable", 1);
+    EXPECT_EQ(preferred_block_loops(), BlockLoops::portable);
+    EXPECT_EQ(compile_function(code)->loops, BlockLoops::portable);
+    ::unsetenv(name);
+    EXPECT_EQ(compile_function(code)->loops, preferred_block_loops());
+    if (kept) ::setenv(name, kept->c_str(), 1);
 }
 
 TEST(ExactPower, ProductsAgreeWithPowWheneverTheyClaimTo) {
@@ -131,22 +164,25 @@ TEST(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
           "sin x", "cos x", "tan x", "arctan x", "x/u",        "u/x",    "x^x",  "x^u",     "u^x",
           "x^2",   "x^3",   "x^0.5", "x sqr",    "x cube",     "x*x-x",  "x+u",  "x+abs x", "x*(-x)",
           "x^1e999"}) {  // an infinite exponent is not whole: a negative base fails
-        SCOPED_TRACE(text);
         CodeTable code;
         ASSERT_TRUE(translate(text, Notation::aos, code));
         ASSERT_TRUE(compile_function(code).has_value());
-        std::vector<double> values(xs.size());
-        std::vector<std::uint8_t> failed(xs.size());
-        RegisterStack stack;
-        Memories memories;
-        ASSERT_TRUE(evaluate_columns(prepare_pass(code), code, stack, memories, lower_limit, xs, us, values, failed));
-        for (std::size_t k = 0; k < xs.size(); ++k) {
-            RegisterStack plain_stack;
-            Memories plain_memories;
-            PlotState plot{.x = xs[k], .column = us[k], .connect_flag = true, .lower_limit = lower_limit};
-            const double plain = evaluate(code, plain_stack, plain_memories, plot);
-            expect_same_bits(values[k], plain, "x = " + std::to_string(xs[k]));
-            EXPECT_EQ(failed[k], plot.connect_flag ? 0 : 1) << xs[k];
+        for (const BlockLoops loops : both_loops) {
+            SCOPED_TRACE(std::string(text) + ", " + loops_name(loops));
+            std::vector<double> values(xs.size());
+            std::vector<std::uint8_t> failed(xs.size());
+            RegisterStack stack;
+            Memories memories;
+            ASSERT_TRUE(evaluate_columns(pass_with(code, loops), code, stack, memories, lower_limit, xs, us, values,
+                                         failed));
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                RegisterStack plain_stack;
+                Memories plain_memories;
+                PlotState plot{.x = xs[k], .column = us[k], .connect_flag = true, .lower_limit = lower_limit};
+                const double plain = evaluate(code, plain_stack, plain_memories, plot);
+                expect_same_bits(values[k], plain, "x = " + std::to_string(xs[k]));
+                EXPECT_EQ(failed[k], plot.connect_flag ? 0 : 1) << xs[k];
+            }
         }
     }
 }
@@ -294,10 +330,28 @@ std::vector<double> plain_pass(MachineState& m, const std::vector<double>& xs,
     return values;
 }
 
+// A whole pass a batch at a time with one pass function, as the curve takes it. False when the
+// function is refused, which must leave the machine and the values untouched.
+bool batched_pass(MachineState& m, BlockLoops loops, const std::vector<double>& xs,
+                  const std::vector<double>& columns, double lower_limit, std::vector<double>& values,
+                  std::vector<std::uint8_t>& failed) {
+    const PassFunction pass = pass_with(m.code, loops);
+    for (std::size_t first = 0; first < xs.size(); first += batch_columns) {
+        const std::size_t n = std::min<std::size_t>(batch_columns, xs.size() - first);
+        if (!evaluate_columns(pass, m.code, m.stack, m.memories, lower_limit, std::span(xs).subspan(first, n),
+                              std::span(columns).subspan(first, n), std::span(values).subspan(first, n),
+                              std::span(failed).subspan(first, n))) {
+            EXPECT_EQ(first, 0u) << "refused after the first batch";
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
     RandomText random(20261222u);
     constexpr int texts = 12000;
-    constexpr double steps[] = {1.0, 1.0, 2.0, 3.0, 7.0, 10.0, 64.0, 320.0, 0.75, 5.5};
+    constexpr double steps[] = {1.0, 1.0, 2.0, 3.0, 7.0, 10.0, 64.0, 320.0, 0.75, 5.5, 0.25};
     int compiled = 0;
     for (int t = 0; t < texts; ++t) {
         const Notation notation = t % 2 == 0 ? Notation::aos : Notation::rpn;
@@ -316,7 +370,6 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
             if (plain.code.cells.at(c) == 0.0) plain.code.cells.at(c) = random.uniform(-5.0, 5.0);
         }
         const MachineState before = plain;
-        MachineState fast = plain;
 
         const double min_x = random.uniform(-10.0, 5.0);
         const double max_x = min_x + random.uniform(0.001, 20.0);
@@ -324,28 +377,31 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
         const double n = steps[random.pick(std::size(steps))];
         std::vector<double> xs;
         std::vector<double> columns;
-        for (double i = 0; i <= 640 && xs.size() < static_cast<std::size_t>(batch_columns); i += n) {
+        for (double i = 0; i <= 640; i += n) {
             columns.push_back(i);
             xs.push_back(min_x + i * (max_x - min_x) / 640);
         }
 
         std::vector<std::uint8_t> plain_failed;
         const std::vector<double> plain_values = plain_pass(plain, xs, columns, lower_limit, plain_failed);
-        std::vector<double> values(xs.size(), -7.0);
-        std::vector<std::uint8_t> failed(xs.size(), 9);
-        if (!evaluate_columns(prepare_pass(fast.code), fast.code, fast.stack, fast.memories, lower_limit, xs,
-                              columns, values, failed)) {
-            expect_same_machine(fast, before);  // refused: nothing done
-            EXPECT_EQ(values, std::vector<double>(xs.size(), -7.0));
-            continue;
+        for (const BlockLoops loops : both_loops) {
+            SCOPED_TRACE(loops_name(loops));
+            MachineState fast = before;
+            std::vector<double> values(xs.size(), -7.0);
+            std::vector<std::uint8_t> failed(xs.size(), 9);
+            if (!batched_pass(fast, loops, xs, columns, lower_limit, values, failed)) {
+                expect_same_machine(fast, before);  // refused: nothing done
+                EXPECT_EQ(values, std::vector<double>(xs.size(), -7.0));
+                continue;
+            }
+            compiled += loops == BlockLoops::avx2 ? 1 : 0;
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
+                EXPECT_EQ(failed[k], plain_failed[k]) << "column " << columns[k];
+            }
+            expect_same_machine(fast, plain);
+            if (::testing::Test::HasFailure()) return;
         }
-        ++compiled;
-        for (std::size_t k = 0; k < xs.size(); ++k) {
-            expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
-            EXPECT_EQ(failed[k], plain_failed[k]) << "column " << columns[k];
-        }
-        expect_same_machine(fast, plain);
-        if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(compiled, texts / 2);
 }
