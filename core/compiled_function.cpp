@@ -157,11 +157,13 @@ bool can_fail(const Analysis& s, const Node& n) {
     return Rule<Opcode::pow>::fails(-1.0, s.constants[static_cast<std::size_t>(n.b.index)]);
 }
 
-}  // namespace
-
-std::optional<CompiledFunction> compile_function(const CodeTable& code) {
-    std::optional<CompiledFunction> compiled;  // the one object every return hands back
-    Analysis s{code};
+// The codes up to the first end, walked once. Nothing when the function reads what an earlier
+// evaluation left or meets a code that is no opcode, or when its result could be: a value left
+// by an earlier evaluation, or one the function has not moved down at least one register, so
+// that ten evaluations in a row would not push all of them out.
+std::optional<Analysis> analyse_function(const CodeTable& code) {
+    std::optional<Analysis> analysis(std::in_place, code);
+    Analysis& s = *analysis;
     for (int r = 1; r <= register_count; ++r)
         s.registers[static_cast<std::size_t>(r)] = {Ref::Kind::carried, r};
     int end = code_positions + 1;  // the first end, or past position 100
@@ -176,77 +178,89 @@ std::optional<CompiledFunction> compile_function(const CodeTable& code) {
         if (is_store_cell(c))
             s.stored_later[static_cast<std::size_t>(c - code_of(Opcode::store_cell))] = true;
     }
-
     int next_literal_cell = 1;
     for (int p = 1; p < end; ++p) {
-        if (!analyse(s, code.codes[static_cast<std::size_t>(p)], next_literal_cell)) return compiled;
+        if (!analyse(s, code.codes[static_cast<std::size_t>(p)], next_literal_cell)) return std::nullopt;
     }
-    const Ref result = s.registers[1];
-    if (!result.own() || s.shift < 1) return compiled;
+    if (!s.registers[1].own() || s.shift < 1) return std::nullopt;
+    return analysis;
+}
 
-    // Only the result and the operations that can fail matter, with what they read.
-    std::array<bool, max_operations> live{};
-    if (result.kind == Ref::Kind::node) live[static_cast<std::size_t>(result.index)] = true;
+// ---- liveness ----
+
+struct Liveness {
+    std::array<bool, max_operations> live{};  // the node must be computed
+    // The last live node reading each node, max_operations when it is read after all of them,
+    // -1 when no node reads it.
+    std::array<int, max_operations> last_use{};
+};
+
+// Only the result and the operations that can fail matter, with what they read.
+Liveness find_live(const Analysis& s, Ref result) {
+    Liveness l;
+    if (result.kind == Ref::Kind::node) l.live[static_cast<std::size_t>(result.index)] = true;
     for (int k = s.node_count - 1; k >= 0; --k) {
         const Node& n = s.nodes[static_cast<std::size_t>(k)];
-        if (can_fail(s, n)) live[static_cast<std::size_t>(k)] = true;
-        if (!live[static_cast<std::size_t>(k)]) continue;
+        if (can_fail(s, n)) l.live[static_cast<std::size_t>(k)] = true;
+        if (!l.live[static_cast<std::size_t>(k)]) continue;
         for (const Ref& r : {n.a, n.b}) {
-            if (r.kind == Ref::Kind::node) live[static_cast<std::size_t>(r.index)] = true;
+            if (r.kind == Ref::Kind::node) l.live[static_cast<std::size_t>(r.index)] = true;
         }
     }
-
-    // The last live node reading each node; the result is read after all of them.
-    std::array<int, max_operations> last_use{};
-    last_use.fill(-1);
+    l.last_use.fill(-1);
     for (int k = 0; k < s.node_count; ++k) {
-        if (!live[static_cast<std::size_t>(k)]) continue;
+        if (!l.live[static_cast<std::size_t>(k)]) continue;
         const Node& n = s.nodes[static_cast<std::size_t>(k)];
         for (const Ref& r : {n.a, n.b}) {
-            if (r.kind == Ref::Kind::node) last_use[static_cast<std::size_t>(r.index)] = k;
+            if (r.kind == Ref::Kind::node) l.last_use[static_cast<std::size_t>(r.index)] = k;
         }
     }
-    if (result.kind == Ref::Kind::node) last_use[static_cast<std::size_t>(result.index)] = max_operations;
+    if (result.kind == Ref::Kind::node) l.last_use[static_cast<std::size_t>(result.index)] = max_operations;
+    return l;
+}
 
-    CompiledFunction& f = compiled.emplace();
-    f.loops = preferred_block_loops();
-    std::copy_n(s.constants.begin(), s.constant_count, f.constants.begin());
-    f.constant_count = s.constant_count;
+// ---- slot allocation ----
+
+// Where each live node's value is kept while something still reads it.
+struct Slots {
     std::array<int, max_operations> slot_of{};
     std::array<int, max_slots> holder{};  // the node a slot holds, -1 when free
-    holder.fill(-1);
-    const auto operand = [&](Ref r) {
-        switch (r.kind) {
-            case Ref::Kind::x:
-                return Operand{Source::x, 0};
-            case Ref::Kind::u:
-                return Operand{Source::u, 0};
-            case Ref::Kind::constant:
-                return Operand{Source::constant, static_cast<std::uint8_t>(r.index)};
-            default:
-                return Operand{Source::slot,
-                               static_cast<std::uint8_t>(slot_of[static_cast<std::size_t>(r.index)])};
-        }
-    };
+};
+
+Operand operand_of(const Slots& slots, Ref r) {
+    switch (r.kind) {
+        case Ref::Kind::x:
+            return {Source::x, 0};
+        case Ref::Kind::u:
+            return {Source::u, 0};
+        case Ref::Kind::constant:
+            return {Source::constant, static_cast<std::uint8_t>(r.index)};
+        default:
+            return {Source::slot, static_cast<std::uint8_t>(slots.slot_of[static_cast<std::size_t>(r.index)])};
+    }
+}
+
+// One operation for every live node, in order, each writing a free slot; a slot is free again
+// after the last operation that reads it. False when more than max_slots values are alive at once.
+bool allocate_slots(const Analysis& s, const Liveness& l, Ref result, CompiledFunction& f) {
+    Slots slots;
+    slots.holder.fill(-1);
     for (int k = 0; k < s.node_count; ++k) {
-        if (!live[static_cast<std::size_t>(k)]) continue;
+        if (!l.live[static_cast<std::size_t>(k)]) continue;
         const Node& n = s.nodes[static_cast<std::size_t>(k)];
         // A fresh slot, never one of the operands': the powers read their operand again after
         // writing the products.
-        const auto free_slot = std::find(holder.begin(), holder.end(), -1);
-        if (free_slot == holder.end()) {
-            compiled.reset();
-            return compiled;
-        }
-        const int slot = static_cast<int>(free_slot - holder.begin());
+        const auto free_slot = std::find(slots.holder.begin(), slots.holder.end(), -1);
+        if (free_slot == slots.holder.end()) return false;
+        const int slot = static_cast<int>(free_slot - slots.holder.begin());
         *free_slot = k;
-        slot_of[static_cast<std::size_t>(k)] = slot;
+        slots.slot_of[static_cast<std::size_t>(k)] = slot;
         f.slot_count = std::max(f.slot_count, slot + 1);
 
         Operation& o = f.operations[static_cast<std::size_t>(f.operation_count++)];
         o.op = n.op;
-        o.a = operand(n.a);
-        o.b = operand(n.b);
+        o.a = operand_of(slots, n.a);
+        o.b = operand_of(slots, n.b);
         o.out = static_cast<std::uint8_t>(slot);
         f.can_fail = f.can_fail || can_fail(s, n);
         if (n.op == Opcode::pow && n.a.kind != Ref::Kind::constant) {
@@ -254,20 +268,48 @@ std::optional<CompiledFunction> compile_function(const CodeTable& code) {
             if (is_constant(s, n.b, 3.0)) o.kernel = Kernel::cube_as_pow;
         }
         for (const Ref& r : {n.a, n.b}) {
-            if (r.kind == Ref::Kind::node && last_use[static_cast<std::size_t>(r.index)] == k) {
-                holder[static_cast<std::size_t>(slot_of[static_cast<std::size_t>(r.index)])] = -1;
+            if (r.kind == Ref::Kind::node && l.last_use[static_cast<std::size_t>(r.index)] == k) {
+                slots.holder[static_cast<std::size_t>(slots.slot_of[static_cast<std::size_t>(r.index)])] = -1;
             }
         }
         // A check whose value nothing reads needs its slot only while it runs.
-        if (last_use[static_cast<std::size_t>(k)] < 0) holder[static_cast<std::size_t>(slot)] = -1;
+        if (l.last_use[static_cast<std::size_t>(k)] < 0) slots.holder[static_cast<std::size_t>(slot)] = -1;
     }
-    f.result = operand(result);
+    f.result = operand_of(slots, result);
+    return true;
+}
+
+// ---- what an evaluation leaves ----
+
+// Whether R2 to R10 hold only values of earlier evaluations, and where each came from. Every
+// such value has moved down by the evaluation's shift of at least one (analyse_function makes
+// sure of it; exch and the stores never move one), so carried_from[r] < r.
+void describe_registers(const Analysis& s, CompiledFunction& f) {
     f.registers_follow = true;
     for (int r = 2; r <= register_count; ++r) {
         const Ref held = s.registers[static_cast<std::size_t>(r)];
-        f.registers_follow = f.registers_follow && !held.own() && held.index < r;
+        f.registers_follow = f.registers_follow && !held.own();
         f.carried_from[static_cast<std::size_t>(r)] = static_cast<std::int8_t>(held.index);
     }
+}
+
+}  // namespace
+
+std::optional<CompiledFunction> compile_function(const CodeTable& code) {
+    std::optional<CompiledFunction> compiled;  // the one object every return hands back
+    const std::optional<Analysis> analysis = analyse_function(code);
+    if (!analysis) return compiled;
+    const Analysis& s = *analysis;
+    const Ref result = s.registers[1];
+    CompiledFunction& f = compiled.emplace();
+    f.loops = preferred_block_loops();
+    std::copy_n(s.constants.begin(), s.constant_count, f.constants.begin());
+    f.constant_count = s.constant_count;
+    if (!allocate_slots(s, find_live(s, result), result, f)) {
+        compiled.reset();
+        return compiled;
+    }
+    describe_registers(s, f);
     return compiled;
 }
 

@@ -370,6 +370,11 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
             if (plain.code.cells.at(c) == 0.0) plain.code.cells.at(c) = random.uniform(-5.0, 5.0);
         }
         const MachineState before = plain;
+        // A value an earlier evaluation left has always moved down: what the registers rebuild
+        // leans on.
+        if (const std::optional<CompiledFunction> f = compile_function(plain.code); f && f->registers_follow) {
+            for (int r = 2; r <= register_count; ++r) EXPECT_LT(f->carried_from.at(r), r) << "R" << r;
+        }
 
         const double min_x = random.uniform(-10.0, 5.0);
         const double max_x = min_x + random.uniform(0.001, 20.0);
