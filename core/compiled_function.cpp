@@ -188,17 +188,40 @@ std::optional<Analysis> analyse_function(const CodeTable& code) {
 
 // ---- liveness ----
 
+// Values that must be computed whatever else reads them: the result, and for the machine's
+// final state everything else an evaluation leaves of its own.
+struct Kept {
+    std::array<Ref, register_count + 3 + cell_count> refs{};
+    int count = 0;
+
+    void add(Ref r) {
+        if (r.own()) refs[static_cast<std::size_t>(count++)] = r;
+    }
+    std::span<const Ref> all() const { return std::span(refs).first(static_cast<std::size_t>(count)); }
+};
+
+// What an evaluation that runs to its end leaves of its own in the registers, memories and cells.
+Kept left_behind(const Analysis& s) {
+    Kept kept;
+    for (int r = 1; r <= register_count; ++r) kept.add(s.registers[static_cast<std::size_t>(r)]);
+    for (int m = 1; m <= 3; ++m) kept.add(s.memories[static_cast<std::size_t>(m)]);
+    for (int c = 1; c <= cell_count; ++c) kept.add(s.cells[static_cast<std::size_t>(c)]);
+    return kept;
+}
+
 struct Liveness {
     std::array<bool, max_operations> live{};  // the node must be computed
-    // The last live node reading each node, max_operations when it is read after all of them,
-    // -1 when no node reads it.
+    // The last live node reading each node, max_operations when it is kept to the end, -1 when
+    // nothing reads it.
     std::array<int, max_operations> last_use{};
 };
 
-// Only the result and the operations that can fail matter, with what they read.
-Liveness find_live(const Analysis& s, Ref result) {
+// Only the kept values and the operations that can fail matter, with what they read.
+Liveness find_live(const Analysis& s, std::span<const Ref> kept) {
     Liveness l;
-    if (result.kind == Ref::Kind::node) l.live[static_cast<std::size_t>(result.index)] = true;
+    for (const Ref& r : kept) {
+        if (r.kind == Ref::Kind::node) l.live[static_cast<std::size_t>(r.index)] = true;
+    }
     for (int k = s.node_count - 1; k >= 0; --k) {
         const Node& n = s.nodes[static_cast<std::size_t>(k)];
         if (can_fail(s, n)) l.live[static_cast<std::size_t>(k)] = true;
@@ -215,7 +238,9 @@ Liveness find_live(const Analysis& s, Ref result) {
             if (r.kind == Ref::Kind::node) l.last_use[static_cast<std::size_t>(r.index)] = k;
         }
     }
-    if (result.kind == Ref::Kind::node) l.last_use[static_cast<std::size_t>(result.index)] = max_operations;
+    for (const Ref& r : kept) {
+        if (r.kind == Ref::Kind::node) l.last_use[static_cast<std::size_t>(r.index)] = max_operations;
+    }
     return l;
 }
 
@@ -241,8 +266,12 @@ Operand operand_of(const Slots& slots, Ref r) {
 }
 
 // One operation for every live node, in order, each writing a free slot; a slot is free again
-// after the last operation that reads it. False when more than max_slots values are alive at once.
-bool allocate_slots(const Analysis& s, const Liveness& l, Ref result, CompiledFunction& f) {
+// after the last operation that reads it. Nothing when more than max_slots values are alive at
+// once.
+std::optional<Slots> allocate_slots(const Analysis& s, const Liveness& l, CompiledFunction& f) {
+    f.operation_count = 0;
+    f.slot_count = 0;
+    f.can_fail = false;
     Slots slots;
     slots.holder.fill(-1);
     for (int k = 0; k < s.node_count; ++k) {
@@ -251,7 +280,7 @@ bool allocate_slots(const Analysis& s, const Liveness& l, Ref result, CompiledFu
         // A fresh slot, never one of the operands': the powers read their operand again after
         // writing the products.
         const auto free_slot = std::find(slots.holder.begin(), slots.holder.end(), -1);
-        if (free_slot == slots.holder.end()) return false;
+        if (free_slot == slots.holder.end()) return std::nullopt;
         const int slot = static_cast<int>(free_slot - slots.holder.begin());
         *free_slot = k;
         slots.slot_of[static_cast<std::size_t>(k)] = slot;
@@ -275,21 +304,30 @@ bool allocate_slots(const Analysis& s, const Liveness& l, Ref result, CompiledFu
         // A check whose value nothing reads needs its slot only while it runs.
         if (l.last_use[static_cast<std::size_t>(k)] < 0) slots.holder[static_cast<std::size_t>(slot)] = -1;
     }
-    f.result = operand_of(slots, result);
-    return true;
+    return slots;
 }
 
 // ---- what an evaluation leaves ----
 
-// Whether R2 to R10 hold only values of earlier evaluations, and where each came from. Every
-// such value has moved down by the evaluation's shift of at least one (analyse_function makes
-// sure of it; exch and the stores never move one), so carried_from[r] < r.
-void describe_registers(const Analysis& s, CompiledFunction& f) {
-    f.registers_follow = true;
-    for (int r = 2; r <= register_count; ++r) {
-        const Ref held = s.registers[static_cast<std::size_t>(r)];
-        f.registers_follow = f.registers_follow && !held.own();
-        f.carried_from[static_cast<std::size_t>(r)] = static_cast<std::int8_t>(held.index);
+Holding holding_of(const Slots& slots, Ref r) {
+    if (!r.own()) return {true, static_cast<std::int8_t>(r.index), {}};
+    return {false, 0, operand_of(slots, r)};
+}
+
+// The registers, memories and cells after an evaluation that ran to its end. A value left by an
+// earlier evaluation has moved down by the evaluation's shift, at least one (analyse_function
+// makes sure of it; exch and the stores never move one), so a carried register's from is below it.
+void describe_final_state(const Analysis& s, const Slots& slots, CompiledFunction& f) {
+    for (int r = 1; r <= register_count; ++r) {
+        f.registers[static_cast<std::size_t>(r)] = holding_of(slots, s.registers[static_cast<std::size_t>(r)]);
+    }
+    for (int m = 1; m <= 3; ++m) {
+        const Ref held = s.memories[static_cast<std::size_t>(m)];
+        f.memories[static_cast<std::size_t>(m)] = held.own() ? holding_of(slots, held) : Holding{};
+    }
+    for (int c = 1; c <= cell_count; ++c) {
+        const Ref held = s.cells[static_cast<std::size_t>(c)];
+        f.cells[static_cast<std::size_t>(c)] = held.own() ? holding_of(slots, held) : Holding{};
     }
 }
 
@@ -305,19 +343,28 @@ std::optional<CompiledFunction> compile_function(const CodeTable& code) {
     f.loops = preferred_block_loops();
     std::copy_n(s.constants.begin(), s.constant_count, f.constants.begin());
     f.constant_count = s.constant_count;
-    if (!allocate_slots(s, find_live(s, result), result, f)) {
+
+    // The machine's final state comes from the slots when keeping it costs no operation the
+    // result does not need; otherwise the caller rebuilds it on the plain evaluator.
+    const Kept everything = left_behind(s);
+    const Liveness with_state = find_live(s, everything.all());
+    const Liveness result_only = find_live(s, std::span(&result, 1));
+    std::optional<Slots> slots;
+    if (with_state.live == result_only.live) slots = allocate_slots(s, with_state, f);
+    f.leaves_in_slots = slots.has_value();
+    if (!slots) slots = allocate_slots(s, result_only, f);
+    if (!slots) {
         compiled.reset();
         return compiled;
     }
-    describe_registers(s, f);
+    f.result = operand_of(*slots, result);
+    if (f.leaves_in_slots) describe_final_state(s, *slots, f);
     return compiled;
 }
 
 // ---- running ----
 
 namespace {
-
-constexpr int block_columns = 128;  // a block of every live slot stays in the first-level cache
 
 using Block = std::array<double, block_columns>;
 
@@ -422,12 +469,14 @@ void run_operation(const Operation& o, Input a, Input b, double* out, double* fa
 // The block loops of one build: every call below is inlined into each build (flatten), so
 // the loops take the instructions of its target.
 inline bool run_blocks(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
-                       double fallback, std::span<double> values, std::span<std::uint8_t> failed) {
-    std::array<Block, max_slots> slots;
+                       double fallback, std::span<double> values, std::span<std::uint8_t> failed,
+                       SlotBlocks& slots) {
     std::int64_t nans = 0;
     const std::size_t count = xs.size();
-    for (std::size_t first = 0; first < count; first += block_columns) {
-        const int n = static_cast<int>(std::min<std::size_t>(block_columns, count - first));
+    // The first block takes what full blocks leave over, so that the last one ends the run full.
+    std::size_t n = count % block_columns;
+    if (n == 0) n = last_block_columns(count);
+    for (std::size_t first = 0; first < count; first += n, n = block_columns) {
         const auto input = [&](Operand o) -> Input {
             switch (o.source) {
                 case Source::x:
@@ -444,16 +493,16 @@ inline bool run_blocks(const CompiledFunction& f, std::span<const double> xs, st
         // The checks of a power run even when its exponent cannot fail, so the flags are always
         // cleared before they are read.
         Block fail;
-        std::fill(fail.begin(), fail.begin() + n, 0.0);
+        std::fill(fail.begin(), fail.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
         for (int k = 0; k < f.operation_count; ++k) {
             const Operation& o = f.operations[static_cast<std::size_t>(k)];
-            run_operation(o, input(o.a), input(o.b), slots[o.out].data(), fail.data(), n);
+            run_operation(o, input(o.a), input(o.b), slots[o.out].data(), fail.data(), static_cast<int>(n));
         }
         const Input result = input(f.result);
         double* out = values.data() + first;
         std::uint8_t* out_failed = failed.data() + first;
         if (!f.can_fail) {
-            for (int i = 0; i < n; ++i) {
+            for (std::size_t i = 0; i < n; ++i) {
                 const double value = result.p[result.scalar ? 0 : i];
                 out[i] = value;
                 nans |= static_cast<std::int64_t>(value != value);  // 64-bit lanes, as the doubles'
@@ -461,12 +510,12 @@ inline bool run_blocks(const CompiledFunction& f, std::span<const double> xs, st
             std::fill(out_failed, out_failed + n, std::uint8_t{0});
             continue;
         }
-        for (int i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n; ++i) {
             const double value = result.p[result.scalar ? 0 : i];  // read unconditionally: a blend
-            out[i] = fail[static_cast<std::size_t>(i)] != 0.0 ? fallback : value;
+            out[i] = fail[i] != 0.0 ? fallback : value;
             nans |= static_cast<std::int64_t>(out[i] != out[i]);
         }
-        for (int i = 0; i < n; ++i) out_failed[i] = fail[static_cast<std::size_t>(i)] != 0.0 ? 1 : 0;
+        for (std::size_t i = 0; i < n; ++i) out_failed[i] = fail[i] != 0.0 ? 1 : 0;
     }
     return nans != 0;
 }
@@ -480,15 +529,17 @@ __attribute__((flatten, target("avx2"))) bool run_blocks_avx2(const CompiledFunc
                                                               std::span<const double> xs,
                                                               std::span<const double> us, double fallback,
                                                               std::span<double> values,
-                                                              std::span<std::uint8_t> failed) {
-    return run_blocks(f, xs, us, fallback, values, failed);
+                                                              std::span<std::uint8_t> failed,
+                                                              SlotBlocks& slots) {
+    return run_blocks(f, xs, us, fallback, values, failed, slots);
 }
 #endif
 
 __attribute__((flatten)) bool run_blocks_portable(const CompiledFunction& f, std::span<const double> xs,
                                                   std::span<const double> us, double fallback,
-                                                  std::span<double> values, std::span<std::uint8_t> failed) {
-    return run_blocks(f, xs, us, fallback, values, failed);
+                                                  std::span<double> values, std::span<std::uint8_t> failed,
+                                                  SlotBlocks& slots) {
+    return run_blocks(f, xs, us, fallback, values, failed, slots);
 }
 
 bool avx2_runs_here() {
@@ -508,11 +559,13 @@ BlockLoops preferred_block_loops() {
 }
 
 bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
-                  double fallback, std::span<double> values, std::span<std::uint8_t> failed) {
+                  double fallback, std::span<double> values, std::span<std::uint8_t> failed, SlotBlocks& slots) {
 #ifdef VELMARIN_AVX2_BUILD
-    if (f.loops == BlockLoops::avx2 && avx2_runs_here()) return run_blocks_avx2(f, xs, us, fallback, values, failed);
+    if (f.loops == BlockLoops::avx2 && avx2_runs_here()) {
+        return run_blocks_avx2(f, xs, us, fallback, values, failed, slots);
+    }
 #endif
-    return run_blocks_portable(f, xs, us, fallback, values, failed);
+    return run_blocks_portable(f, xs, us, fallback, values, failed, slots);
 }
 
 }  // namespace velmarin

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 
 #include "core/code_table.h"
+#include "core/machine.h"
 #include "core/opcode.h"
 
 namespace velmarin {
@@ -45,6 +47,13 @@ inline constexpr int max_operations = code_positions;
 inline constexpr int max_constants = code_positions;
 inline constexpr int max_slots = 24;  // values alive at once; more than any 56-character text needs
 
+// What a register, memory or cell holds when an evaluation has run to its end.
+struct Holding {
+    bool carried = true;  // what register `from` held before it; a memory or cell keeps its value
+    std::int8_t from = 0;
+    Operand value;  // when not carried: this operand at the evaluation's column
+};
+
 struct CompiledFunction {
     std::array<Operation, max_operations> operations{};
     int operation_count = 0;
@@ -53,11 +62,15 @@ struct CompiledFunction {
     Operand result;
     int slot_count = 0;
     bool can_fail = false;  // some operation has a domain check that can fail
-    // After an evaluation that ran to its end, R1 holds the result and each Rk, k = 2 to 10,
-    // what R(carried_from[k]) held before it, carried_from[k] < k; false when an evaluation
-    // leaves more of its own values in the registers than the result.
-    bool registers_follow = false;
-    std::array<std::int8_t, 11> carried_from{};
+    // What an evaluation that runs to its end leaves in R1 to R10, the memories 1 to 3 and the
+    // cells 1 to 50. Every value of its own that it leaves stays in its slot to the end of the
+    // run, unless leaves_in_slots is false: when that would take an operation the result does
+    // not need, or more slots than there are. A carried register's from is below it: every
+    // value left by an earlier evaluation has moved down by at least one.
+    bool leaves_in_slots = false;
+    std::array<Holding, register_count + 1> registers{};
+    std::array<Holding, 4> memories{};
+    std::array<Holding, cell_count + 1> cells{};
     BlockLoops loops = BlockLoops::portable;  // the build run_compiled runs: compile_function prefers
 };
 
@@ -68,13 +81,25 @@ struct CompiledFunction {
 // The loops are the preferred ones.
 std::optional<CompiledFunction> compile_function(const CodeTable& code);
 
+inline constexpr int block_columns = 128;  // a block of every live slot stays in the first-level cache
+
+// The values of every slot at the columns of one block.
+using SlotBlocks = std::array<std::array<double, block_columns>, max_slots>;
+
+// The columns of the last block of a run over count columns: the last ones, as many as a block
+// holds. The first block takes what the others leave over.
+inline std::size_t last_block_columns(std::size_t count) {
+    return count < block_columns ? count : block_columns;
+}
+
 // f at every column, with f.loops (the portable loops where the processor lacks AVX2):
-// values[k] as evaluate gives it for x = xs[k], u = us[k], with failed[k] 1
-// and values[k] = fallback where evaluate meets a domain error; a NaN value is a NaN, but not
-// necessarily with the sign and payload evaluate gives it. True when some value is NaN. Touches
-// no register, memory or cell. All four spans have the same length.
+// values[k] as evaluate gives it for x = xs[k], u = us[k], with failed[k] 1 and values[k] =
+// fallback where evaluate meets a domain error; a NaN value is a NaN, but not necessarily with
+// the sign and payload evaluate gives it. True when some value is NaN. Touches no register,
+// memory or cell. All four spans have the same length. Afterwards slots[s][i] holds slot s at
+// column count - last_block_columns(count) + i, for the slots kept to the end of the run.
 [[nodiscard]] bool run_compiled(const CompiledFunction& f, std::span<const double> xs,
                                 std::span<const double> us, double fallback, std::span<double> values,
-                                std::span<std::uint8_t> failed);
+                                std::span<std::uint8_t> failed, SlotBlocks& slots);
 
 }  // namespace velmarin

@@ -353,6 +353,7 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
     constexpr int texts = 12000;
     constexpr double steps[] = {1.0, 1.0, 2.0, 3.0, 7.0, 10.0, 64.0, 320.0, 0.75, 5.5, 0.25};
     int compiled = 0;
+    int state_in_slots = 0;
     for (int t = 0; t < texts; ++t) {
         const Notation notation = t % 2 == 0 ? Notation::aos : Notation::rpn;
         const bool structured = t % 4 < 2;  // half of each notation well-formed, half pieces
@@ -370,10 +371,16 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
             if (plain.code.cells.at(c) == 0.0) plain.code.cells.at(c) = random.uniform(-5.0, 5.0);
         }
         const MachineState before = plain;
-        // A value an earlier evaluation left has always moved down: what the registers rebuild
-        // leans on.
-        if (const std::optional<CompiledFunction> f = compile_function(plain.code); f && f->registers_follow) {
-            for (int r = 2; r <= register_count; ++r) EXPECT_LT(f->carried_from.at(r), r) << "R" << r;
+        // A value an earlier evaluation left has always moved down: what reading the registers
+        // from the slots leans on.
+        if (const std::optional<CompiledFunction> f = compile_function(plain.code); f && f->leaves_in_slots) {
+            ++state_in_slots;
+            for (int r = 1; r <= register_count; ++r) {
+                const Holding& h = f->registers.at(static_cast<std::size_t>(r));
+                if (h.carried) {
+                    EXPECT_LT(h.from, r) << "R" << r;
+                }
+            }
         }
 
         const double min_x = random.uniform(-10.0, 5.0);
@@ -409,6 +416,61 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
         }
     }
     EXPECT_GT(compiled, texts / 2);
+    // The plain evaluator rebuilds the state only after functions that leave a value nothing else
+    // reads, which random rpn often does.
+    EXPECT_GT(state_in_slots, compiled * 2 / 3);
+}
+
+// Passes of one to twelve columns ending at each edge value (the NaNs of both signs among
+// them), with functions that leave values of their own in registers, memories and cells: the
+// machine left behind is the plain evaluator's to the bit, NaN signs and payloads included.
+TEST(EvaluateColumns, EdgeValuesLeaveThePlainEvaluatorsMachine) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> edges{-0.0, 0.0, -2.5, 0x1p-251, 1e300, -1e300, 5e-324, inf, -inf,
+                                    nan,  -nan, 0.5, nan,      -nan,  nan,    -2.5,   -nan, 3.0};
+    struct Case {
+        const char* text;
+        Notation notation;
+    };
+    const Case cases[] = {
+        {"x*(-x)", Notation::aos},       {"x+(-x)", Notation::aos},      {"(x+1)*(x-1)", Notation::aos},
+        {"sqrt x*(-x)+x", Notation::aos}, {"ln x-(-x)^2", Notation::aos}, {"x chs x + x chs", Notation::rpn},
+        {"x sto1 chs rcl1 *", Notation::rpn}, {"x x chs + x chs x -", Notation::rpn},
+        {"x chs sto2 x + sqrt", Notation::rpn},
+    };
+    for (const Case& c : cases) {
+        MachineState start;
+        ASSERT_TRUE(translate(c.text, c.notation, start.code));
+        for (int r = 1; r <= register_count; ++r) start.stack[r] = -nan + r;  // NaNs before the pass
+        for (const BlockLoops loops : both_loops) {
+            const PassFunction pass = pass_with(start.code, loops);
+            ASSERT_TRUE(pass.compiled.has_value()) << c.text;
+            for (std::size_t end = 1; end <= edges.size(); ++end) {
+                SCOPED_TRACE(std::string(c.text) + ", " + loops_name(loops) + ", pass ending at column " +
+                             std::to_string(end - 1));
+                const std::size_t first = end > 12 ? end - 12 : 0;
+                const std::vector<double> xs(edges.begin() + static_cast<std::ptrdiff_t>(first),
+                                             edges.begin() + static_cast<std::ptrdiff_t>(end));
+                std::vector<double> columns(xs.size());
+                for (std::size_t k = 0; k < xs.size(); ++k) columns[k] = static_cast<double>(first + k);
+                MachineState plain = start;
+                std::vector<std::uint8_t> plain_failed;
+                const std::vector<double> plain_values = plain_pass(plain, xs, columns, -1.0, plain_failed);
+                MachineState fast = start;
+                std::vector<double> values(xs.size());
+                std::vector<std::uint8_t> failed(xs.size());
+                ASSERT_TRUE(evaluate_columns(pass, fast.code, fast.stack, fast.memories, -1.0, xs, columns, values,
+                                             failed));
+                for (std::size_t k = 0; k < xs.size(); ++k) {
+                    expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
+                    EXPECT_EQ(failed[k], plain_failed[k]);
+                }
+                expect_same_machine(fast, plain);
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
 }
 
 // The curve's road: a batch, then the columns' values one by one with the flag as evaluate
