@@ -114,29 +114,43 @@ TEST(BlockLoops, TheEnvironmentChoosesThePortableLoops) {
     if (kept) ::setenv(name, kept->c_str(), 1);
 }
 
+// Over the whole range taken and, more densely, near 1, where the products are trusted closer
+// to the halfway points between doubles: every claim is pow's own result.
 TEST(ExactPower, ProductsAgreeWithPowWheneverTheyClaimTo) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(-4.0, 4.0);
-    int claimed = 0;
-    constexpr int samples = 400000;
     // Read at run time: a compiler that sees pow(x, 2.0) writes x * x, which is not always
     // what the library's pow returns.
     volatile double two = 2.0;
     volatile double three = 3.0;
-    for (int k = 0; k < samples; ++k) {
-        const double x = std::ldexp(mantissa(random), static_cast<int>(random() % 480) - 240);
-        bool ok = false;
-        const double square = square_as_pow(x, ok);
-        if (ok) {
-            ++claimed;
-            ASSERT_EQ(square, std::pow(x, two)) << x;
+    struct Range {
+        int lowest_exponent;
+        int exponents;
+        int claimed_per_thousand;  // at least; the shortcut is the rule, pow the exception
+    };
+    for (const Range range : {Range{-240, 480, 800}, Range{-14, 28, 950}}) {
+        SCOPED_TRACE("x from 2^" + std::to_string(range.lowest_exponent));
+        int squares = 0;
+        int cubes = 0;
+        constexpr int samples = 400000;
+        for (int k = 0; k < samples; ++k) {
+            const int exponent = range.lowest_exponent + static_cast<int>(random() % range.exponents);
+            const double x = std::ldexp(mantissa(random), exponent);
+            bool ok = false;
+            const double square = square_as_pow(x, ok);
+            if (ok) {
+                ++squares;
+                ASSERT_EQ(square, std::pow(x, two)) << x;
+            }
+            const double cube = cube_as_pow(x, ok);
+            if (ok) {
+                ++cubes;
+                ASSERT_EQ(cube, std::pow(x, three)) << x;
+            }
         }
-        const double cube = cube_as_pow(x, ok);
-        if (ok) {
-            ASSERT_EQ(cube, std::pow(x, three)) << x;
-        }
+        EXPECT_GT(squares, samples / 1000 * range.claimed_per_thousand);
+        EXPECT_GT(cubes, samples / 1000 * range.claimed_per_thousand);
     }
-    EXPECT_GT(claimed, samples * 8 / 10);  // the shortcut is the rule, pow the exception
     bool ok = true;
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
