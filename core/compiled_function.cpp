@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <string_view>
+#include <type_traits>
 
 #include "core/exact_power.h"
 #include "core/machine.h"
@@ -439,19 +440,24 @@ void power_kernel(Input a, Input b, double* out, int n, Power power) {
     }
 }
 
-// One opcode's rule on a block: its domain check into the flags, then its values.
+// One opcode's rule on a block: its domain check into the flags, when the function has checks
+// that can fail, then its values.
 template <typename R>
 void run_rule(Input a, Input b, double* out, double* failed, int n) {
     if constexpr (InPlaceRule<R>) {
-        if constexpr (CheckedRule<R>) check(a, a, failed, n, [](double v, double) { return R::fails(v); });
+        if constexpr (CheckedRule<R>) {
+            if (failed != nullptr) check(a, a, failed, n, [](double v, double) { return R::fails(v); });
+        }
         unary(a, out, n, [](double v) { return R::value(v); });
     } else {
-        if constexpr (CheckedRule<R>) check(a, b, failed, n, [](double l, double r) { return R::fails(l, r); });
+        if constexpr (CheckedRule<R>) {
+            if (failed != nullptr) check(a, b, failed, n, [](double l, double r) { return R::fails(l, r); });
+        }
         binary(a, b, out, n, [](double l, double r) { return R::value(l, r); });
     }
 }
 
-// compile_function emits no opcode without a rule.
+// compile_function emits no opcode without a rule. failed is null when no check can fail.
 void run_operation(const Operation& o, Input a, Input b, double* out, double* failed, int n) {
     switch (o.kernel) {
         case Kernel::square_as_pow:
@@ -473,10 +479,9 @@ inline bool run_blocks(const CompiledFunction& f, std::span<const double> xs, st
                        SlotBlocks& slots) {
     std::int64_t nans = 0;
     const std::size_t count = xs.size();
-    // The first block takes what full blocks leave over, so that the last one ends the run full.
-    std::size_t n = count % block_columns;
-    if (n == 0) n = last_block_columns(count);
-    for (std::size_t first = 0; first < count; first += n, n = block_columns) {
+    // One block of n columns from first; n is a constant for the full blocks, so that their
+    // loops know their length.
+    const auto run_block = [&](std::size_t first, auto n) {
         const auto input = [&](Operand o) -> Input {
             switch (o.source) {
                 case Source::x:
@@ -490,32 +495,41 @@ inline bool run_blocks(const CompiledFunction& f, std::span<const double> xs, st
             }
             return {slots[o.index].data(), false};
         };
-        // The checks of a power run even when its exponent cannot fail, so the flags are always
-        // cleared before they are read.
-        Block fail;
-        std::fill(fail.begin(), fail.begin() + static_cast<std::ptrdiff_t>(n), 0.0);
-        for (int k = 0; k < f.operation_count; ++k) {
-            const Operation& o = f.operations[static_cast<std::size_t>(k)];
-            run_operation(o, input(o.a), input(o.b), slots[o.out].data(), fail.data(), static_cast<int>(n));
-        }
-        const Input result = input(f.result);
         double* out = values.data() + first;
         std::uint8_t* out_failed = failed.data() + first;
         if (!f.can_fail) {
+            for (int k = 0; k < f.operation_count; ++k) {
+                const Operation& o = f.operations[static_cast<std::size_t>(k)];
+                run_operation(o, input(o.a), input(o.b), slots[o.out].data(), nullptr, static_cast<int>(n));
+            }
+            const Input result = input(f.result);
             for (std::size_t i = 0; i < n; ++i) {
                 const double value = result.p[result.scalar ? 0 : i];
                 out[i] = value;
                 nans |= static_cast<std::int64_t>(value != value);  // 64-bit lanes, as the doubles'
             }
-            std::fill(out_failed, out_failed + n, std::uint8_t{0});
-            continue;
+            for (std::size_t i = 0; i < n; ++i) out_failed[i] = 0;
+            return;
         }
+        Block fail;
+        for (std::size_t i = 0; i < n; ++i) fail[i] = 0.0;
+        for (int k = 0; k < f.operation_count; ++k) {
+            const Operation& o = f.operations[static_cast<std::size_t>(k)];
+            run_operation(o, input(o.a), input(o.b), slots[o.out].data(), fail.data(), static_cast<int>(n));
+        }
+        const Input result = input(f.result);
         for (std::size_t i = 0; i < n; ++i) {
             const double value = result.p[result.scalar ? 0 : i];  // read unconditionally: a blend
             out[i] = fail[i] != 0.0 ? fallback : value;
             nans |= static_cast<std::int64_t>(out[i] != out[i]);
         }
         for (std::size_t i = 0; i < n; ++i) out_failed[i] = fail[i] != 0.0 ? 1 : 0;
+    };
+    // The first block takes what full blocks leave over, so that the last one ends the run full.
+    const std::size_t partial = count % block_columns;
+    if (partial != 0) run_block(0, partial);
+    for (std::size_t first = partial; first < count; first += block_columns) {
+        run_block(first, std::integral_constant<std::size_t, block_columns>{});
     }
     return nans != 0;
 }
