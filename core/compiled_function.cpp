@@ -310,25 +310,36 @@ std::optional<Slots> allocate_slots(const Analysis& s, const Liveness& l, Compil
 
 // ---- what an evaluation leaves ----
 
-Holding holding_of(const Slots& slots, Ref r) {
-    if (!r.own()) return {true, static_cast<std::int8_t>(r.index), {}};
-    return {false, 0, operand_of(slots, r)};
-}
-
 // The registers, memories and cells after an evaluation that ran to its end. A value left by an
 // earlier evaluation has moved down by the evaluation's shift, at least one (analyse_function
-// makes sure of it; exch and the stores never move one), so a carried register's from is below it.
+// makes sure of it; exch and the stores never move one), so each register on a path is below
+// the one before it.
 void describe_final_state(const Analysis& s, const Slots& slots, CompiledFunction& f) {
     for (int r = 1; r <= register_count; ++r) {
-        f.registers[static_cast<std::size_t>(r)] = holding_of(slots, s.registers[static_cast<std::size_t>(r)]);
+        RegisterOrigin& origin = f.registers[static_cast<std::size_t>(r)];
+        int held_in = r;
+        origin.path[0] = static_cast<std::int8_t>(r);
+        Ref held = s.registers[static_cast<std::size_t>(r)];
+        while (!held.own() && origin.back < register_count) {
+            held_in = held.index;
+            origin.path[static_cast<std::size_t>(++origin.back)] = static_cast<std::int8_t>(held_in);
+            held = s.registers[static_cast<std::size_t>(held_in)];
+        }
+        origin.value = operand_of(slots, held);
     }
     for (int m = 1; m <= 3; ++m) {
         const Ref held = s.memories[static_cast<std::size_t>(m)];
-        f.memories[static_cast<std::size_t>(m)] = held.own() ? holding_of(slots, held) : Holding{};
+        if (held.own()) {
+            f.stored_memories[static_cast<std::size_t>(f.stored_memory_count++)] = {
+                static_cast<std::uint8_t>(m), operand_of(slots, held)};
+        }
     }
     for (int c = 1; c <= cell_count; ++c) {
         const Ref held = s.cells[static_cast<std::size_t>(c)];
-        f.cells[static_cast<std::size_t>(c)] = held.own() ? holding_of(slots, held) : Holding{};
+        if (held.own()) {
+            f.stored_cells[static_cast<std::size_t>(f.stored_cell_count++)] = {static_cast<std::uint8_t>(c),
+                                                                               operand_of(slots, held)};
+        }
     }
 }
 

@@ -47,11 +47,23 @@ inline constexpr int max_operations = code_positions;
 inline constexpr int max_constants = code_positions;
 inline constexpr int max_slots = 24;  // values alive at once; more than any 56-character text needs
 
-// What a register, memory or cell holds when an evaluation has run to its end.
-struct Holding {
-    bool carried = true;  // what register `from` held before it; a memory or cell keeps its value
-    std::int8_t from = 0;
-    Operand value;  // when not carried: this operand at the evaluation's column
+// Where a register's value comes from when the last of a run of evaluations has run to its
+// end: the operand value at the column back evaluations before the last. In between it was
+// carried down, and path[i] is the register it was in i evaluations before the last (path[0]
+// the register itself); each one is below the one before it, as every value an evaluation does
+// not replace moves down by at least one. In a run of no more than back columns it is what
+// register path[columns] held before the run.
+struct RegisterOrigin {
+    int back = 0;
+    std::array<std::int8_t, register_count + 1> path{};
+    Operand value;
+};
+
+// A memory or cell that an evaluation stores, and the operand it holds when the evaluation has
+// run to its end.
+struct Stored {
+    std::uint8_t index = 0;
+    Operand value;
 };
 
 struct CompiledFunction {
@@ -62,15 +74,16 @@ struct CompiledFunction {
     Operand result;
     int slot_count = 0;
     bool can_fail = false;  // some operation has a domain check that can fail
-    // What an evaluation that runs to its end leaves in R1 to R10, the memories 1 to 3 and the
-    // cells 1 to 50. Every value of its own that it leaves stays in its slot to the end of the
-    // run, unless leaves_in_slots is false: when that would take an operation the result does
-    // not need, or more slots than there are. A carried register's from is below it: every
-    // value left by an earlier evaluation has moved down by at least one.
+    // What an evaluation that runs to its end leaves in R1 to R10, the memories and the cells.
+    // Every value of its own that it leaves stays in its slot to the end of the run, unless
+    // leaves_in_slots is false: when that would take an operation the result does not need, or
+    // more slots than there are.
     bool leaves_in_slots = false;
-    std::array<Holding, register_count + 1> registers{};
-    std::array<Holding, 4> memories{};
-    std::array<Holding, cell_count + 1> cells{};
+    std::array<RegisterOrigin, register_count + 1> registers{};
+    std::array<Stored, 3> stored_memories{};
+    int stored_memory_count = 0;
+    std::array<Stored, cell_count> stored_cells{};
+    int stored_cell_count = 0;
     BlockLoops loops = BlockLoops::portable;  // the build run_compiled runs: compile_function prefers
 };
 

@@ -389,10 +389,10 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
         // from the slots leans on.
         if (const std::optional<CompiledFunction> f = compile_function(plain.code); f && f->leaves_in_slots) {
             ++state_in_slots;
-            for (int r = 1; r <= register_count; ++r) {
-                const Holding& h = f->registers.at(static_cast<std::size_t>(r));
-                if (h.carried) {
-                    EXPECT_LT(h.from, r) << "R" << r;
+            for (const RegisterOrigin& origin : f->registers) {
+                for (int i = 0; i < origin.back; ++i) {
+                    EXPECT_LT(origin.path.at(static_cast<std::size_t>(i + 1)),
+                              origin.path.at(static_cast<std::size_t>(i)));
                 }
             }
         }
