@@ -446,8 +446,16 @@ void power_kernel(Input a, Input b, double* out, int n, Power power) {
     } else {
         for (int i = 0; i < n; ++i) out[i] = product(a.p[i], static_cast<std::size_t>(i));
     }
-    for (int i = 0; i < n; ++i) {
-        if (ok[static_cast<std::size_t>(i)] == 0.0) out[i] = Rule<Opcode::pow>::value(a.p[a.scalar ? 0 : i], exponent);
+    // pow for the few columns left, looked for four at a time: a group whose four flags
+    // multiply to 1 needs none.
+    constexpr int group = 4;
+    for (int i = n; i % group != 0; ++i) ok[static_cast<std::size_t>(i)] = 1.0;
+    for (int g = 0; g < n; g += group) {
+        const auto k = static_cast<std::size_t>(g);
+        if (ok[k] * ok[k + 1] * ok[k + 2] * ok[k + 3] == 1.0) continue;
+        for (int i = g; i < std::min(g + group, n); ++i) {
+            if (ok[static_cast<std::size_t>(i)] == 0.0) out[i] = Rule<Opcode::pow>::value(a.p[a.scalar ? 0 : i], exponent);
+        }
     }
 }
 
