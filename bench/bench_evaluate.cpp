@@ -60,8 +60,10 @@ struct OurFunction {
         pass = prepare_pass(code);
     }
     void fill(Columns& out) {
-        for (int i = 0; i < column_count; ++i) x[static_cast<std::size_t>(i)] = column_x(i);
-        for (int i = 0; i < column_count; ++i) u[static_cast<std::size_t>(i)] = i;
+        for (int i = 0; i < column_count; ++i) {  // as the curve pass adds each column to its batch
+            x[static_cast<std::size_t>(i)] = column_x(i);
+            u[static_cast<std::size_t>(i)] = i;
+        }
         if (!evaluate_columns(pass, code, stack, memories, -1.0, x, u, out, failed)) {
             out.fill(std::nan(""));  // every benchmark function takes the compiled form
         }
