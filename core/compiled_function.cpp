@@ -35,6 +35,8 @@ struct Node {
 };
 
 struct Analysis {
+    explicit Analysis(const CodeTable& table) : code(table) {}
+
     const CodeTable& code;
     std::array<Ref, register_count + 1> registers{};  // R1..R10
     std::array<Ref, 4> memories{};                    // memory 1..3; carried until stored
@@ -376,195 +378,47 @@ std::optional<CompiledFunction> compile_function(const CodeTable& code) {
 
 // ---- running ----
 
-namespace {
-
-using Block = std::array<double, block_columns>;
-
-// An operand as the loops read it: a block of columns, or one value for all of them.
-struct Input {
-    const double* p;
-    bool scalar;
-};
-
-template <bool Scalar, typename F>
-void unary_loop(const double* a, double* out, int n, F f) {
-    for (int i = 0; i < n; ++i) out[i] = f(a[Scalar ? 0 : i]);
-}
-
-template <typename F>
-void unary(Input a, double* out, int n, F f) {
-    if (a.scalar) {
-        unary_loop<true>(a.p, out, n, f);
-    } else {
-        unary_loop<false>(a.p, out, n, f);
-    }
-}
-
-template <bool ScalarA, bool ScalarB, typename F>
-void binary_loop(const double* a, const double* b, double* out, int n, F f) {
-    for (int i = 0; i < n; ++i) out[i] = f(a[ScalarA ? 0 : i], b[ScalarB ? 0 : i]);
-}
-
-template <typename F>
-void binary(Input a, Input b, double* out, int n, F f) {
-    if (a.scalar && b.scalar) {
-        binary_loop<true, true>(a.p, b.p, out, n, f);
-    } else if (a.scalar) {
-        binary_loop<true, false>(a.p, b.p, out, n, f);
-    } else if (b.scalar) {
-        binary_loop<false, true>(a.p, b.p, out, n, f);
-    } else {
-        binary_loop<false, false>(a.p, b.p, out, n, f);
-    }
-}
-
-// failed[i] = 1 where fails(a[i], b[i]), the evaluator's domain check of the operation. The
-// flags are doubles, 0 or 1, so that the loops are vectorised.
-template <typename F>
-void check(Input a, Input b, double* failed, int n, F fails) {
-    binary(a, b, failed, n, [failed, &fails, i = 0](double l, double r) mutable {
-        const double before = failed[i++];  // read unconditionally, so the choice is a blend
-        return fails(l, r) ? 1.0 : before;
-    });
-}
-
-// x^2 or x^3 as products where they are pow's own result, std::pow for the other columns. The
-// exponent is read from the constants at run time: a compiler that saw pow(v, 2.0) would write
-// v * v, which is not always what the library's pow returns.
-template <typename Power>
-void power_kernel(Input a, Input b, double* out, int n, Power power) {
-    const double exponent = b.p[0];
-    Block ok;  // 1 where the product is pow's result; doubles, so that the loop is vectorised
-    const auto product = [&](double v, std::size_t i) {
-        bool exact = false;
-        const double r = power(v, exact);
-        ok[i] = exact ? 1.0 : 0.0;
-        return r;
-    };
-    if (a.scalar) {
-        for (int i = 0; i < n; ++i) out[i] = product(a.p[0], static_cast<std::size_t>(i));
-    } else {
-        for (int i = 0; i < n; ++i) out[i] = product(a.p[i], static_cast<std::size_t>(i));
-    }
-    // pow for the few columns left, looked for four at a time: a group whose four flags
-    // multiply to 1 needs none.
-    constexpr int group = 4;
-    for (int i = n; i % group != 0; ++i) ok[static_cast<std::size_t>(i)] = 1.0;
-    for (int g = 0; g < n; g += group) {
-        const auto k = static_cast<std::size_t>(g);
-        if (ok[k] * ok[k + 1] * ok[k + 2] * ok[k + 3] == 1.0) continue;
-        for (int i = g; i < std::min(g + group, n); ++i) {
-            if (ok[static_cast<std::size_t>(i)] == 0.0) out[i] = Rule<Opcode::pow>::value(a.p[a.scalar ? 0 : i], exponent);
-        }
-    }
-}
-
-// One opcode's rule on a block: its domain check into the flags, when the function has checks
-// that can fail, then its values.
-template <typename R>
-void run_rule(Input a, Input b, double* out, double* failed, int n) {
-    if constexpr (InPlaceRule<R>) {
-        if constexpr (CheckedRule<R>) {
-            if (failed != nullptr) check(a, a, failed, n, [](double v, double) { return R::fails(v); });
-        }
-        unary(a, out, n, [](double v) { return R::value(v); });
-    } else {
-        if constexpr (CheckedRule<R>) {
-            if (failed != nullptr) check(a, b, failed, n, [](double l, double r) { return R::fails(l, r); });
-        }
-        binary(a, b, out, n, [](double l, double r) { return R::value(l, r); });
-    }
-}
-
-// compile_function emits no opcode without a rule. failed is null when no check can fail.
-void run_operation(const Operation& o, Input a, Input b, double* out, double* failed, int n) {
-    switch (o.kernel) {
-        case Kernel::square_as_pow:
-            power_kernel(a, b, out, n, [](double v, bool& ok) { return square_as_pow(v, ok); });
-            return;
-        case Kernel::cube_as_pow:
-            power_kernel(a, b, out, n, [](double v, bool& ok) { return cube_as_pow(v, ok); });
-            return;
-        case Kernel::opcode:
-            break;
-    }
-    with_rule(o.op, [&]<typename R>(R) { run_rule<R>(a, b, out, failed, n); });
-}
-
-// The block loops of one build: every call below is inlined into each build (flatten), so
-// the loops take the instructions of its target.
-inline bool run_blocks(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
-                       double fallback, std::span<double> values, std::span<std::uint8_t> failed,
-                       SlotBlocks& slots) {
-    std::int64_t nans = 0;
-    const std::size_t count = xs.size();
-    // One block of n columns from first; n is a constant for the full blocks, so that their
-    // loops know their length.
-    const auto run_block = [&](std::size_t first, auto n) {
-        const auto input = [&](Operand o) -> Input {
-            switch (o.source) {
-                case Source::x:
-                    return {xs.data() + first, false};
-                case Source::u:
-                    return {us.data() + first, false};
-                case Source::constant:
-                    return {&f.constants[o.index], true};
-                case Source::slot:
-                    break;
-            }
-            return {slots[o.index].data(), false};
-        };
-        double* out = values.data() + first;
-        std::uint8_t* out_failed = failed.data() + first;
-        if (!f.can_fail) {
-            for (int k = 0; k < f.operation_count; ++k) {
-                const Operation& o = f.operations[static_cast<std::size_t>(k)];
-                run_operation(o, input(o.a), input(o.b), slots[o.out].data(), nullptr, static_cast<int>(n));
-            }
-            const Input result = input(f.result);
-            for (std::size_t i = 0; i < n; ++i) {
-                const double value = result.p[result.scalar ? 0 : i];
-                out[i] = value;
-                nans |= static_cast<std::int64_t>(value != value);  // 64-bit lanes, as the doubles'
-            }
-            for (std::size_t i = 0; i < n; ++i) out_failed[i] = 0;
-            return;
-        }
-        Block fail;
-        for (std::size_t i = 0; i < n; ++i) fail[i] = 0.0;
-        for (int k = 0; k < f.operation_count; ++k) {
-            const Operation& o = f.operations[static_cast<std::size_t>(k)];
-            run_operation(o, input(o.a), input(o.b), slots[o.out].data(), fail.data(), static_cast<int>(n));
-        }
-        const Input result = input(f.result);
-        for (std::size_t i = 0; i < n; ++i) {
-            const double value = result.p[result.scalar ? 0 : i];  // read unconditionally: a blend
-            out[i] = fail[i] != 0.0 ? fallback : value;
-            nans |= static_cast<std::int64_t>(out[i] != out[i]);
-        }
-        for (std::size_t i = 0; i < n; ++i) out_failed[i] = fail[i] != 0.0 ? 1 : 0;
-    };
-    // The first block takes what full blocks leave over, so that the last one ends the run full.
-    const std::size_t partial = count % block_columns;
-    if (partial != 0) run_block(0, partial);
-    for (std::size_t first = partial; first < count; first += block_columns) {
-        run_block(first, std::integral_constant<std::size_t, block_columns>{});
-    }
-    return nans != 0;
-}
-
 // The block loops are built twice on x86-64: for processors with AVX2, four columns to an
 // instruction, and for any other. Both give the same bits: the operations are the same IEEE
-// operations, nothing is fused, and the maths functions are the library's own.
-#if defined(__GNUC__) && defined(__x86_64__)
+// operations, nothing is fused, and the maths functions are the library's own. Every function
+// of the first build has AVX2 as its target, and the entry of each build inlines what it calls
+// (flatten), so that the loops take the instructions of their build.
+#if defined(__x86_64__) && defined(__GNUC__)
 #define VELMARIN_AVX2_BUILD 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+namespace avx2_loops {
+namespace {
+#include "core/block_loops.inc"
+}  // namespace
+}  // namespace avx2_loops
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+namespace portable_loops {
+namespace {
+#include "core/block_loops.inc"
+}  // namespace
+}  // namespace portable_loops
+
+namespace {
+
+#ifdef VELMARIN_AVX2_BUILD
 __attribute__((flatten, target("avx2"))) bool run_blocks_avx2(const CompiledFunction& f,
                                                               std::span<const double> xs,
                                                               std::span<const double> us, double fallback,
                                                               std::span<double> values,
                                                               std::span<std::uint8_t> failed,
                                                               SlotBlocks& slots) {
-    return run_blocks(f, xs, us, fallback, values, failed, slots);
+    return avx2_loops::run_blocks(f, xs, us, fallback, values, failed, slots);
 }
 #endif
 
@@ -572,7 +426,7 @@ __attribute__((flatten)) bool run_blocks_portable(const CompiledFunction& f, std
                                                   std::span<const double> us, double fallback,
                                                   std::span<double> values, std::span<std::uint8_t> failed,
                                                   SlotBlocks& slots) {
-    return run_blocks(f, xs, us, fallback, values, failed, slots);
+    return portable_loops::run_blocks(f, xs, us, fallback, values, failed, slots);
 }
 
 bool avx2_runs_here() {
