@@ -1,7 +1,8 @@
 // Analyses a code table into block operations and runs them. The analysis walks the codes once
 // with the register stack held as references to values instead of numbers, which shows exactly
 // which registers, memories and cells each operation reads; the run then applies each operation
-// to a block of columns at a time, with the evaluator's arithmetic and domain checks.
+// to a block of columns at a time (core/block_loops.inc), with the evaluator's arithmetic and
+// domain checks.
 #include "core/compiled_function.h"
 
 #include <algorithm>

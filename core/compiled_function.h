@@ -84,7 +84,7 @@ struct CompiledFunction {
     int stored_memory_count = 0;
     std::array<Stored, cell_count> stored_cells{};
     int stored_cell_count = 0;
-    BlockLoops loops = BlockLoops::portable;  // the build run_compiled runs: compile_function prefers
+    BlockLoops loops = BlockLoops::portable;  // the build run_compiled runs; compile_function prefers
 };
 
 // The compiled form, or nothing when running the codes one column at a time could give anything
