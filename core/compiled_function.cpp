@@ -379,20 +379,23 @@ std::optional<CompiledFunction> compile_function(const CodeTable& code) {
 
 // ---- running ----
 
-// The block loops are built twice on x86-64: for processors with AVX2, four columns to an
-// instruction, and for any other. Both give the same bits: the operations are the same IEEE
-// operations, nothing is fused, and the maths functions are the library's own. Every function
-// of the first build has AVX2 as its target, and the entry of each build inlines what it calls
-// (flatten), so that the loops take the instructions of their build.
+// The block loops are built twice on x86-64: for processors with AVX2 and fused multiply-adds,
+// four columns to an instruction, and for any other. Both give the same bits: the operations
+// are the same IEEE operations, nothing is contracted, the maths functions are the library's
+// own, and the one fused multiply-add written out (the exact error of a product) is exact, as
+// the other build's split products are. Every function of the first build has AVX2 and FMA as
+// its target, and the entry of each build inlines what it calls (flatten), so that the loops
+// take the instructions of their build.
 #if defined(__x86_64__) && defined(__GNUC__)
 #define VELMARIN_AVX2_BUILD 1
 #if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
 #else
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 #endif
 namespace avx2_loops {
+constexpr bool fused_multiply_add = true;
 namespace {
 #include "core/block_loops.inc"
 }  // namespace
@@ -405,6 +408,7 @@ namespace {
 #endif
 
 namespace portable_loops {
+constexpr bool fused_multiply_add = false;
 namespace {
 #include "core/block_loops.inc"
 }  // namespace
@@ -413,7 +417,7 @@ namespace {
 namespace {
 
 #ifdef VELMARIN_AVX2_BUILD
-__attribute__((flatten, target("avx2"))) bool run_blocks_avx2(const CompiledFunction& f,
+__attribute__((flatten, target("avx2,fma"))) bool run_blocks_avx2(const CompiledFunction& f,
                                                               std::span<const double> xs,
                                                               std::span<const double> us, double fallback,
                                                               std::span<double> values,
@@ -432,7 +436,7 @@ __attribute__((flatten)) bool run_blocks_portable(const CompiledFunction& f, std
 
 bool avx2_runs_here() {
 #ifdef VELMARIN_AVX2_BUILD
-    return __builtin_cpu_supports("avx2");
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #else
     return false;
 #endif

@@ -35,12 +35,13 @@ struct Operation {
 };
 
 // The two builds of the block loops, which give the same bits: four columns to an instruction
-// on processors with AVX2, and one for any processor.
+// on processors with AVX2 (and fused multiply-adds, which come with it), and one for any
+// processor.
 enum class BlockLoops : std::uint8_t { avx2, portable };
 
-// avx2 where the processor has it and the program carries that build; portable otherwise, and
-// whenever the environment holds VELMARIN_BLOCK_LOOPS=portable, so that any machine can run
-// the portable loops.
+// avx2 where the processor has AVX2 and FMA and the program carries that build; portable
+// otherwise, and whenever the environment holds VELMARIN_BLOCK_LOOPS=portable, so that any
+// machine can run the portable loops.
 BlockLoops preferred_block_loops();
 
 inline constexpr int max_operations = code_positions;

@@ -142,10 +142,22 @@ TEST(ExactPower, ProductsAgreeWithPowWheneverTheyClaimTo) {
                 ++squares;
                 ASSERT_EQ(square, std::pow(x, two)) << x;
             }
+            // The exact errors from fused multiply-adds: the same claims and values.
+            bool fused_ok = false;
+            const double fused_square = square_as_pow<true>(x, fused_ok);
+            ASSERT_EQ(fused_ok, ok) << x;
+            if (ok) {
+                ASSERT_EQ(fused_square, square) << x;
+            }
             const double cube = cube_as_pow(x, ok);
             if (ok) {
                 ++cubes;
                 ASSERT_EQ(cube, std::pow(x, three)) << x;
+            }
+            const double fused_cube = cube_as_pow<true>(x, fused_ok);
+            ASSERT_EQ(fused_ok, ok) << x;
+            if (ok) {
+                ASSERT_EQ(fused_cube, cube) << x;
             }
         }
         EXPECT_GT(squares, samples / 1000 * range.claimed_per_thousand);
