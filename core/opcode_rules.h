@@ -124,71 +124,23 @@ concept InPlaceRule = requires(double r1) { R::value(r1); };
 template <typename R>
 concept CheckedRule = requires { &R::fails; };
 
+// Every opcode with a rule, for the switches that send an opcode to its rule: one line per
+// opcode, X(name), so that a new rule joins every such switch at once.
+#define VELMARIN_OPCODES_WITH_RULES(X)                                                                   \
+    X(sin) X(cos) X(tan) X(arctan) X(sqr) X(sqrt) X(cube) X(cuberoot) X(abs) X(sgn) X(int_) X(ln) X(log) \
+    X(exp) X(chs) X(add) X(sub) X(div) X(mul) X(pow)
+
 // Calls visit(Rule<op>{}) when op is an opcode with a rule (1 to 14, 16 to 20 and chs); false,
 // calling nothing, for every other code.
 template <typename Visit>
 bool with_rule(Opcode op, Visit&& visit) {
     switch (op) {
-        case Opcode::sin:
-            visit(Rule<Opcode::sin>{});
-            return true;
-        case Opcode::cos:
-            visit(Rule<Opcode::cos>{});
-            return true;
-        case Opcode::tan:
-            visit(Rule<Opcode::tan>{});
-            return true;
-        case Opcode::arctan:
-            visit(Rule<Opcode::arctan>{});
-            return true;
-        case Opcode::sqr:
-            visit(Rule<Opcode::sqr>{});
-            return true;
-        case Opcode::sqrt:
-            visit(Rule<Opcode::sqrt>{});
-            return true;
-        case Opcode::cube:
-            visit(Rule<Opcode::cube>{});
-            return true;
-        case Opcode::cuberoot:
-            visit(Rule<Opcode::cuberoot>{});
-            return true;
-        case Opcode::abs:
-            visit(Rule<Opcode::abs>{});
-            return true;
-        case Opcode::sgn:
-            visit(Rule<Opcode::sgn>{});
-            return true;
-        case Opcode::int_:
-            visit(Rule<Opcode::int_>{});
-            return true;
-        case Opcode::ln:
-            visit(Rule<Opcode::ln>{});
-            return true;
-        case Opcode::log:
-            visit(Rule<Opcode::log>{});
-            return true;
-        case Opcode::exp:
-            visit(Rule<Opcode::exp>{});
-            return true;
-        case Opcode::chs:
-            visit(Rule<Opcode::chs>{});
-            return true;
-        case Opcode::add:
-            visit(Rule<Opcode::add>{});
-            return true;
-        case Opcode::sub:
-            visit(Rule<Opcode::sub>{});
-            return true;
-        case Opcode::div:
-            visit(Rule<Opcode::div>{});
-            return true;
-        case Opcode::mul:
-            visit(Rule<Opcode::mul>{});
-            return true;
-        case Opcode::pow:
-            visit(Rule<Opcode::pow>{});
-            return true;
+#define VELMARIN_VISIT_RULE(name)      \
+    case Opcode::name:                 \
+        visit(Rule<Opcode::name>{});   \
+        return true;
+        VELMARIN_OPCODES_WITH_RULES(VELMARIN_VISIT_RULE)
+#undef VELMARIN_VISIT_RULE
         default:
             return false;
     }
