@@ -1,25 +1,14 @@
 // The aos tokenizer: one pass over the text, names to their opcode numbers, numbers into cells.
 #include "aos/aos_tokenizer.h"
 
+#include <optional>
+
 #include "core/opcode.h"
+#include "core/opcode_names.h"
 #include "platform/number_text.h"
 
 namespace velmarin {
 namespace {
-
-struct Name {
-    std::string_view text;
-    Opcode code;
-};
-
-// The names an aos text may use, lower case only: the functions and the variables.
-constexpr std::array<Name, 19> names{{
-    {"sin", Opcode::sin}, {"cos", Opcode::cos},   {"tan", Opcode::tan},   {"arctan", Opcode::arctan},
-    {"sqr", Opcode::sqr}, {"sqrt", Opcode::sqrt}, {"cube", Opcode::cube}, {"cuberoot", Opcode::cuberoot},
-    {"abs", Opcode::abs}, {"sgn", Opcode::sgn},   {"int", Opcode::int_},  {"ln", Opcode::ln},
-    {"log", Opcode::log}, {"exp", Opcode::exp},   {"x", Opcode::x},       {"y", Opcode::y},
-    {"t", Opcode::t},     {"u", Opcode::u},       {"v", Opcode::v},
-}};
 
 // The scan's working state. A word is always a run of consecutive characters of the text
 // (every character either joins it or ends it), so it is kept as a view into the text.
@@ -52,11 +41,9 @@ void finish_word(AosTokenizer& t) {
     const std::string_view word = t.current_word();
     t.word_length = 0;
     if (word.empty()) return;
-    for (const Name& name : names) {
-        if (word == name.text) {
-            append_token(t, name.code);
-            return;
-        }
+    if (const std::optional<Opcode> op = opcode_of_word(word, Notation::aos)) {
+        append_token(t, *op);
+        return;
     }
     if (t.out.next_cell > cell_count) {
         t.out.overflow = true;
@@ -83,42 +70,16 @@ AosTokens tokenize_aos(std::string_view text, CodeTable& code) {
     AosTokenizer t{text, code, {}};
     for (int c = 1; c <= cell_count; ++c) code.cells.at(c) = 0.0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        switch (text[i]) {
-            case '+':
-            case '-':
-                if (takes_exponent_sign(t.current_word())) {
-                    add_to_word(t, i);
-                } else {
-                    finish_word(t);
-                    append_token(t, text[i] == '+' ? Opcode::add : Opcode::sub);
-                }
-                break;
-            case ' ':
-                finish_word(t);
-                break;
-            case '(':
-                finish_word(t);
-                append_token(t, Opcode::open_paren);
-                break;
-            case ')':
-                finish_word(t);
-                append_token(t, Opcode::close_paren);
-                break;
-            case '*':
-                finish_word(t);
-                append_token(t, Opcode::mul);
-                break;
-            case '/':
-                finish_word(t);
-                append_token(t, Opcode::div);
-                break;
-            case '^':
-                finish_word(t);
-                append_token(t, Opcode::pow);
-                break;
-            default:
-                add_to_word(t, i);
-                break;
+        const char c = text[i];
+        if ((c == '+' || c == '-') && takes_exponent_sign(t.current_word())) {
+            add_to_word(t, i);
+        } else if (c == ' ') {
+            finish_word(t);
+        } else if (const std::optional<Opcode> op = opcode_of_symbol(c, Notation::aos)) {
+            finish_word(t);
+            append_token(t, *op);
+        } else {
+            add_to_word(t, i);
         }
     }
     return t.out;

@@ -41,12 +41,15 @@ double column_x(int column) {
     return x_first + (x_last - x_first) * column / (column_count - 1);
 }
 
-// The program's own road: the translator, then all columns at once as the curve pass asks for
-// them, their x and u worked out on every fill as the peers work out their x.
+// The program's own road: the translator and the compiled form made once, as the peers parse
+// once (a graph translates and compiles once for its curve pass), then all columns at once as
+// the curve pass asks for them, their x and u worked out on every fill as the peers work out
+// their x.
 struct OurFunction {
     CodeTable code;
     RegisterStack stack;
     Memories memories;
+    PassFunction pass;
     Columns x{};
     Columns u{};
     std::array<std::uint8_t, column_count> failed{};
@@ -54,11 +57,14 @@ struct OurFunction {
     explicit OurFunction(const Function& f) {
         VirtualScreen screen;
         translate_function(std::string(f.text) + " ", f.notation, code, screen);
+        pass = prepare_pass(code);
     }
     void fill(Columns& out) {
-        for (int i = 0; i < column_count; ++i) x[static_cast<std::size_t>(i)] = column_x(i);
-        for (int i = 0; i < column_count; ++i) u[static_cast<std::size_t>(i)] = i;
-        if (!evaluate_columns(code, stack, memories, -1.0, x, u, out, failed)) {
+        for (int i = 0; i < column_count; ++i) {  // as the curve pass adds each column to its batch
+            x[static_cast<std::size_t>(i)] = column_x(i);
+            u[static_cast<std::size_t>(i)] = i;
+        }
+        if (!evaluate_columns(pass, code, stack, memories, -1.0, x, u, out, failed)) {
             out.fill(std::nan(""));  // every benchmark function takes the compiled form
         }
     }

@@ -1,15 +1,20 @@
 // Analyses a code table into block operations and runs them. The analysis walks the codes once
 // with the register stack held as references to values instead of numbers, which shows exactly
 // which registers, memories and cells each operation reads; the run then applies each operation
-// to a block of columns at a time, with the evaluator's arithmetic and domain checks.
+// to a block of columns at a time (core/block_loops.inc), with the evaluator's arithmetic and
+// domain checks.
 #include "core/compiled_function.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <string_view>
+#include <type_traits>
 
 #include "core/exact_power.h"
 #include "core/machine.h"
+#include "core/opcode_rules.h"
 
 namespace velmarin {
 namespace {
@@ -30,17 +35,9 @@ struct Node {
     Ref b;
 };
 
-constexpr double one_third = 1.0 / 3.0;  // the exponent of cuberoot, as the evaluator has it
-constexpr double variable_t = 0.0;       // t: no part of the program sets it
-
-constexpr bool is_in_place(Opcode op) {
-    return (op >= Opcode::sin && op <= Opcode::exp) || op == Opcode::chs;
-}
-constexpr bool is_two_operand(Opcode op) {
-    return op >= Opcode::add && op <= Opcode::pow;
-}
-
 struct Analysis {
+    explicit Analysis(const CodeTable& table) : code(table) {}
+
     const CodeTable& code;
     std::array<Ref, register_count + 1> registers{};  // R1..R10
     std::array<Ref, 4> memories{};                    // memory 1..3; carried until stored
@@ -95,12 +92,13 @@ struct Analysis {
 bool analyse(Analysis& s, int c, int& next_literal_cell) {
     auto& R = s.registers;
     const auto op = static_cast<Opcode>(c);
-    if (is_in_place(op)) {
+    const int operands = rule_operands(op);
+    if (operands == 1) {
         if (!R[1].own() || s.shift < 1) return false;
         R[1] = s.node(op, R[1]);
         return true;
     }
-    if (is_two_operand(op)) {
+    if (operands == 2) {
         if (!R[1].own() || !R[2].own() || s.shift < 1) return false;
         R[1] = s.node(op, R[2], R[1]);
         s.drop();
@@ -156,30 +154,20 @@ bool is_constant(const Analysis& s, Ref r, double value) {
 
 // The operations whose failure ends an evaluation must run even when nothing uses their value.
 bool can_fail(const Analysis& s, const Node& n) {
-    switch (n.op) {
-        case Opcode::sqrt:
-        case Opcode::cuberoot:
-        case Opcode::ln:
-        case Opcode::log:
-        case Opcode::div:
-            return true;
-        case Opcode::pow: {
-            // The evaluator's test of a whole exponent, R1 - int R1 = 0: an infinite exponent
-            // is not whole (inf - inf is NaN), so a negative base fails with it.
-            if (n.b.kind != Ref::Kind::constant) return true;
-            const double exponent = s.constants[static_cast<std::size_t>(n.b.index)];
-            return exponent - std::floor(exponent) != 0.0;
-        }
-        default:
-            return false;
-    }
+    if (!has_domain_check(n.op)) return false;
+    if (n.op != Opcode::pow || n.b.kind != Ref::Kind::constant) return true;
+    // With a negative base a power fails exactly when its exponent is not whole: a constant
+    // exponent decides it for every column.
+    return Rule<Opcode::pow>::fails(-1.0, s.constants[static_cast<std::size_t>(n.b.index)]);
 }
 
-}  // namespace
-
-std::optional<CompiledFunction> compile_function(const CodeTable& code) {
-    std::optional<CompiledFunction> compiled;  // the one object every return hands back
-    Analysis s{code};
+// The codes up to the first end, walked once. Nothing when the function reads what an earlier
+// evaluation left or meets a code that is no opcode, or when its result could be: a value left
+// by an earlier evaluation, or one the function has not moved down at least one register, so
+// that ten evaluations in a row would not push all of them out.
+std::optional<Analysis> analyse_function(const CodeTable& code) {
+    std::optional<Analysis> analysis(std::in_place, code);
+    Analysis& s = *analysis;
     for (int r = 1; r <= register_count; ++r)
         s.registers[static_cast<std::size_t>(r)] = {Ref::Kind::carried, r};
     int end = code_positions + 1;  // the first end, or past position 100
@@ -194,76 +182,118 @@ std::optional<CompiledFunction> compile_function(const CodeTable& code) {
         if (is_store_cell(c))
             s.stored_later[static_cast<std::size_t>(c - code_of(Opcode::store_cell))] = true;
     }
-
     int next_literal_cell = 1;
     for (int p = 1; p < end; ++p) {
-        if (!analyse(s, code.codes[static_cast<std::size_t>(p)], next_literal_cell)) return compiled;
+        if (!analyse(s, code.codes[static_cast<std::size_t>(p)], next_literal_cell)) return std::nullopt;
     }
-    const Ref result = s.registers[1];
-    if (!result.own() || s.shift < 1) return compiled;
+    if (!s.registers[1].own() || s.shift < 1) return std::nullopt;
+    return analysis;
+}
 
-    // Only the result and the operations that can fail matter, with what they read.
-    std::array<bool, max_operations> live{};
-    if (result.kind == Ref::Kind::node) live[static_cast<std::size_t>(result.index)] = true;
+// ---- liveness ----
+
+// Values that must be computed whatever else reads them: the result, and for the machine's
+// final state everything else an evaluation leaves of its own.
+struct Kept {
+    std::array<Ref, register_count + 3 + cell_count> refs{};
+    int count = 0;
+
+    void add(Ref r) {
+        if (r.own()) refs[static_cast<std::size_t>(count++)] = r;
+    }
+    std::span<const Ref> all() const { return std::span(refs).first(static_cast<std::size_t>(count)); }
+};
+
+// What an evaluation that runs to its end leaves of its own in the registers, memories and cells.
+Kept left_behind(const Analysis& s) {
+    Kept kept;
+    for (int r = 1; r <= register_count; ++r) kept.add(s.registers[static_cast<std::size_t>(r)]);
+    for (int m = 1; m <= 3; ++m) kept.add(s.memories[static_cast<std::size_t>(m)]);
+    for (int c = 1; c <= cell_count; ++c) kept.add(s.cells[static_cast<std::size_t>(c)]);
+    return kept;
+}
+
+struct Liveness {
+    std::array<bool, max_operations> live{};  // the node must be computed
+    // The last live node reading each node, max_operations when it is kept to the end, -1 when
+    // nothing reads it.
+    std::array<int, max_operations> last_use{};
+};
+
+// Only the kept values and the operations that can fail matter, with what they read.
+Liveness find_live(const Analysis& s, std::span<const Ref> kept) {
+    Liveness l;
+    for (const Ref& r : kept) {
+        if (r.kind == Ref::Kind::node) l.live[static_cast<std::size_t>(r.index)] = true;
+    }
     for (int k = s.node_count - 1; k >= 0; --k) {
         const Node& n = s.nodes[static_cast<std::size_t>(k)];
-        if (can_fail(s, n)) live[static_cast<std::size_t>(k)] = true;
-        if (!live[static_cast<std::size_t>(k)]) continue;
+        if (can_fail(s, n)) l.live[static_cast<std::size_t>(k)] = true;
+        if (!l.live[static_cast<std::size_t>(k)]) continue;
         for (const Ref& r : {n.a, n.b}) {
-            if (r.kind == Ref::Kind::node) live[static_cast<std::size_t>(r.index)] = true;
+            if (r.kind == Ref::Kind::node) l.live[static_cast<std::size_t>(r.index)] = true;
         }
     }
-
-    // The last live node reading each node; the result is read after all of them.
-    std::array<int, max_operations> last_use{};
-    last_use.fill(-1);
+    l.last_use.fill(-1);
     for (int k = 0; k < s.node_count; ++k) {
-        if (!live[static_cast<std::size_t>(k)]) continue;
+        if (!l.live[static_cast<std::size_t>(k)]) continue;
         const Node& n = s.nodes[static_cast<std::size_t>(k)];
         for (const Ref& r : {n.a, n.b}) {
-            if (r.kind == Ref::Kind::node) last_use[static_cast<std::size_t>(r.index)] = k;
+            if (r.kind == Ref::Kind::node) l.last_use[static_cast<std::size_t>(r.index)] = k;
         }
     }
-    if (result.kind == Ref::Kind::node) last_use[static_cast<std::size_t>(result.index)] = max_operations;
+    for (const Ref& r : kept) {
+        if (r.kind == Ref::Kind::node) l.last_use[static_cast<std::size_t>(r.index)] = max_operations;
+    }
+    return l;
+}
 
-    CompiledFunction& f = compiled.emplace();
-    std::copy_n(s.constants.begin(), s.constant_count, f.constants.begin());
-    f.constant_count = s.constant_count;
+// ---- slot allocation ----
+
+// Where each live node's value is kept while something still reads it.
+struct Slots {
     std::array<int, max_operations> slot_of{};
     std::array<int, max_slots> holder{};  // the node a slot holds, -1 when free
-    holder.fill(-1);
-    const auto operand = [&](Ref r) {
-        switch (r.kind) {
-            case Ref::Kind::x:
-                return Operand{Source::x, 0};
-            case Ref::Kind::u:
-                return Operand{Source::u, 0};
-            case Ref::Kind::constant:
-                return Operand{Source::constant, static_cast<std::uint8_t>(r.index)};
-            default:
-                return Operand{Source::slot,
-                               static_cast<std::uint8_t>(slot_of[static_cast<std::size_t>(r.index)])};
-        }
-    };
+};
+
+Operand operand_of(const Slots& slots, Ref r) {
+    switch (r.kind) {
+        case Ref::Kind::x:
+            return {Source::x, 0};
+        case Ref::Kind::u:
+            return {Source::u, 0};
+        case Ref::Kind::constant:
+            return {Source::constant, static_cast<std::uint8_t>(r.index)};
+        default:
+            return {Source::slot, static_cast<std::uint8_t>(slots.slot_of[static_cast<std::size_t>(r.index)])};
+    }
+}
+
+// One operation for every live node, in order, each writing a free slot; a slot is free again
+// after the last operation that reads it. Nothing when more than max_slots values are alive at
+// once.
+std::optional<Slots> allocate_slots(const Analysis& s, const Liveness& l, CompiledFunction& f) {
+    f.operation_count = 0;
+    f.slot_count = 0;
+    f.can_fail = false;
+    Slots slots;
+    slots.holder.fill(-1);
     for (int k = 0; k < s.node_count; ++k) {
-        if (!live[static_cast<std::size_t>(k)]) continue;
+        if (!l.live[static_cast<std::size_t>(k)]) continue;
         const Node& n = s.nodes[static_cast<std::size_t>(k)];
         // A fresh slot, never one of the operands': the powers read their operand again after
         // writing the products.
-        const auto free_slot = std::find(holder.begin(), holder.end(), -1);
-        if (free_slot == holder.end()) {
-            compiled.reset();
-            return compiled;
-        }
-        const int slot = static_cast<int>(free_slot - holder.begin());
+        const auto free_slot = std::find(slots.holder.begin(), slots.holder.end(), -1);
+        if (free_slot == slots.holder.end()) return std::nullopt;
+        const int slot = static_cast<int>(free_slot - slots.holder.begin());
         *free_slot = k;
-        slot_of[static_cast<std::size_t>(k)] = slot;
+        slots.slot_of[static_cast<std::size_t>(k)] = slot;
         f.slot_count = std::max(f.slot_count, slot + 1);
 
         Operation& o = f.operations[static_cast<std::size_t>(f.operation_count++)];
         o.op = n.op;
-        o.a = operand(n.a);
-        o.b = operand(n.b);
+        o.a = operand_of(slots, n.a);
+        o.b = operand_of(slots, n.b);
         o.out = static_cast<std::uint8_t>(slot);
         f.can_fail = f.can_fail || can_fail(s, n);
         if (n.op == Opcode::pow && n.a.kind != Ref::Kind::constant) {
@@ -271,253 +301,163 @@ std::optional<CompiledFunction> compile_function(const CodeTable& code) {
             if (is_constant(s, n.b, 3.0)) o.kernel = Kernel::cube_as_pow;
         }
         for (const Ref& r : {n.a, n.b}) {
-            if (r.kind == Ref::Kind::node && last_use[static_cast<std::size_t>(r.index)] == k) {
-                holder[static_cast<std::size_t>(slot_of[static_cast<std::size_t>(r.index)])] = -1;
+            if (r.kind == Ref::Kind::node && l.last_use[static_cast<std::size_t>(r.index)] == k) {
+                slots.holder[static_cast<std::size_t>(slots.slot_of[static_cast<std::size_t>(r.index)])] = -1;
             }
         }
         // A check whose value nothing reads needs its slot only while it runs.
-        if (last_use[static_cast<std::size_t>(k)] < 0) holder[static_cast<std::size_t>(slot)] = -1;
+        if (l.last_use[static_cast<std::size_t>(k)] < 0) slots.holder[static_cast<std::size_t>(slot)] = -1;
     }
-    f.result = operand(result);
-    f.registers_follow = true;
-    for (int r = 2; r <= register_count; ++r) {
-        const Ref held = s.registers[static_cast<std::size_t>(r)];
-        f.registers_follow = f.registers_follow && !held.own() && held.index < r;
-        f.carried_from[static_cast<std::size_t>(r)] = static_cast<std::int8_t>(held.index);
+    return slots;
+}
+
+// ---- what an evaluation leaves ----
+
+// The registers, memories and cells after an evaluation that ran to its end. A value left by an
+// earlier evaluation has moved down by the evaluation's shift, at least one (analyse_function
+// makes sure of it; exch and the stores never move one), so each register on a path is below
+// the one before it.
+void describe_final_state(const Analysis& s, const Slots& slots, CompiledFunction& f) {
+    for (int r = 1; r <= register_count; ++r) {
+        RegisterOrigin& origin = f.registers[static_cast<std::size_t>(r)];
+        int held_in = r;
+        origin.path[0] = static_cast<std::int8_t>(r);
+        Ref held = s.registers[static_cast<std::size_t>(r)];
+        while (!held.own() && origin.back < register_count) {
+            held_in = held.index;
+            origin.path[static_cast<std::size_t>(++origin.back)] = static_cast<std::int8_t>(held_in);
+            held = s.registers[static_cast<std::size_t>(held_in)];
+        }
+        origin.value = operand_of(slots, held);
     }
+    for (int m = 1; m <= 3; ++m) {
+        const Ref held = s.memories[static_cast<std::size_t>(m)];
+        if (held.own()) {
+            f.stored_memories[static_cast<std::size_t>(f.stored_memory_count++)] = {
+                static_cast<std::uint8_t>(m), operand_of(slots, held)};
+        }
+    }
+    for (int c = 1; c <= cell_count; ++c) {
+        const Ref held = s.cells[static_cast<std::size_t>(c)];
+        if (held.own()) {
+            f.stored_cells[static_cast<std::size_t>(f.stored_cell_count++)] = {static_cast<std::uint8_t>(c),
+                                                                               operand_of(slots, held)};
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<CompiledFunction> compile_function(const CodeTable& code) {
+    std::optional<CompiledFunction> compiled;  // the one object every return hands back
+    const std::optional<Analysis> analysis = analyse_function(code);
+    if (!analysis) return compiled;
+    const Analysis& s = *analysis;
+    const Ref result = s.registers[1];
+    CompiledFunction& f = compiled.emplace();
+    f.loops = preferred_block_loops();
+    std::copy_n(s.constants.begin(), s.constant_count, f.constants.begin());
+    f.constant_count = s.constant_count;
+
+    // The machine's final state comes from the slots when keeping it costs no operation the
+    // result does not need; otherwise the caller rebuilds it on the plain evaluator.
+    const Kept everything = left_behind(s);
+    const Liveness with_state = find_live(s, everything.all());
+    const Liveness result_only = find_live(s, std::span(&result, 1));
+    std::optional<Slots> slots;
+    if (with_state.live == result_only.live) slots = allocate_slots(s, with_state, f);
+    f.leaves_in_slots = slots.has_value();
+    if (!slots) slots = allocate_slots(s, result_only, f);
+    if (!slots) {
+        compiled.reset();
+        return compiled;
+    }
+    f.result = operand_of(*slots, result);
+    if (f.leaves_in_slots) describe_final_state(s, *slots, f);
     return compiled;
 }
 
 // ---- running ----
 
+// The block loops are built twice on x86-64: for processors with AVX2 and fused multiply-adds,
+// four columns to an instruction, and for any other. Both give the same bits: the operations
+// are the same IEEE operations, nothing is contracted, the maths functions are the library's
+// own, and the one fused multiply-add written out (the exact error of a product) is exact, as
+// the other build's split products are. Every function of the first build has AVX2 and FMA as
+// its target, and the entry of each build inlines what it calls (flatten), so that the loops
+// take the instructions of their build.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define VELMARIN_AVX2_BUILD 1
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+#endif
+namespace avx2_loops {
+constexpr bool fused_multiply_add = true;
+namespace {
+#include "core/block_loops.inc"
+}  // namespace
+}  // namespace avx2_loops
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+#endif
+
+namespace portable_loops {
+constexpr bool fused_multiply_add = false;
+namespace {
+#include "core/block_loops.inc"
+}  // namespace
+}  // namespace portable_loops
+
 namespace {
 
-constexpr int block_columns = 128;  // a block of every live slot stays in the first-level cache
-
-using Block = std::array<double, block_columns>;
-
-// An operand as the loops read it: a block of columns, or one value for all of them.
-struct Input {
-    const double* p;
-    bool scalar;
-};
-
-template <bool Scalar, typename F>
-void unary_loop(const double* a, double* out, int n, F f) {
-    for (int i = 0; i < n; ++i) out[i] = f(a[Scalar ? 0 : i]);
+#ifdef VELMARIN_AVX2_BUILD
+__attribute__((flatten, target("avx2,fma"))) bool run_blocks_avx2(const CompiledFunction& f,
+                                                              std::span<const double> xs,
+                                                              std::span<const double> us, double fallback,
+                                                              std::span<double> values,
+                                                              std::span<std::uint8_t> failed,
+                                                              SlotBlocks& slots) {
+    return avx2_loops::run_blocks(f, xs, us, fallback, values, failed, slots);
 }
-
-template <typename F>
-void unary(Input a, double* out, int n, F f) {
-    if (a.scalar) {
-        unary_loop<true>(a.p, out, n, f);
-    } else {
-        unary_loop<false>(a.p, out, n, f);
-    }
-}
-
-template <bool ScalarA, bool ScalarB, typename F>
-void binary_loop(const double* a, const double* b, double* out, int n, F f) {
-    for (int i = 0; i < n; ++i) out[i] = f(a[ScalarA ? 0 : i], b[ScalarB ? 0 : i]);
-}
-
-template <typename F>
-void binary(Input a, Input b, double* out, int n, F f) {
-    if (a.scalar && b.scalar) {
-        binary_loop<true, true>(a.p, b.p, out, n, f);
-    } else if (a.scalar) {
-        binary_loop<true, false>(a.p, b.p, out, n, f);
-    } else if (b.scalar) {
-        binary_loop<false, true>(a.p, b.p, out, n, f);
-    } else {
-        binary_loop<false, false>(a.p, b.p, out, n, f);
-    }
-}
-
-// failed[i] = 1 where fails(a[i], b[i]), the evaluator's domain check of the operation. The
-// flags are doubles, 0 or 1, so that the loops are vectorised.
-template <typename F>
-void check(Input a, Input b, double* failed, int n, F fails) {
-    binary(a, b, failed, n, [failed, &fails, i = 0](double l, double r) mutable {
-        const double before = failed[i++];  // read unconditionally, so the choice is a blend
-        return fails(l, r) ? 1.0 : before;
-    });
-}
-
-double sign_of(double v) {
-    return static_cast<double>((v > 0.0) - (v < 0.0));
-}
-bool is_whole(double v) {
-    return v - std::floor(v) == 0.0;
-}
-
-// x^2 or x^3 as products where they are pow's own result, std::pow for the other columns. The
-// exponent is read from the constants at run time: a compiler that saw pow(v, 2.0) would write
-// v * v, which is not always what the library's pow returns.
-template <typename Power>
-void power_kernel(Input a, Input b, double* out, int n, Power power) {
-    const double exponent = b.p[0];
-    Block ok;  // 1 where the product is pow's result; doubles, so that the loop is vectorised
-    const auto product = [&](double v, std::size_t i) {
-        bool exact = false;
-        const double r = power(v, exact);
-        ok[i] = exact ? 1.0 : 0.0;
-        return r;
-    };
-    if (a.scalar) {
-        for (int i = 0; i < n; ++i) out[i] = product(a.p[0], static_cast<std::size_t>(i));
-    } else {
-        for (int i = 0; i < n; ++i) out[i] = product(a.p[i], static_cast<std::size_t>(i));
-    }
-    for (int i = 0; i < n; ++i) {
-        if (ok[static_cast<std::size_t>(i)] == 0.0) out[i] = std::pow(a.p[a.scalar ? 0 : i], exponent);
-    }
-}
-
-void run_operation(const Operation& o, Input a, Input b, double* out, double* failed, int n) {
-    switch (o.kernel) {
-        case Kernel::square_as_pow:
-            power_kernel(a, b, out, n, [](double v, bool& ok) { return square_as_pow(v, ok); });
-            return;
-        case Kernel::cube_as_pow:
-            power_kernel(a, b, out, n, [](double v, bool& ok) { return cube_as_pow(v, ok); });
-            return;
-        case Kernel::opcode:
-            break;
-    }
-    switch (o.op) {
-        case Opcode::sin:
-            unary(a, out, n, [](double v) { return std::sin(v); });
-            break;
-        case Opcode::cos:
-            unary(a, out, n, [](double v) { return std::cos(v); });
-            break;
-        case Opcode::tan:
-            unary(a, out, n, [](double v) { return std::tan(v); });
-            break;
-        case Opcode::arctan:
-            unary(a, out, n, [](double v) { return std::atan(v); });
-            break;
-        case Opcode::sqr:
-            unary(a, out, n, [](double v) { return v * v; });
-            break;
-        case Opcode::sqrt:
-            check(a, a, failed, n, [](double v, double) { return v < 0.0; });
-            unary(a, out, n, [](double v) { return std::sqrt(v); });
-            break;
-        case Opcode::cube:
-            unary(a, out, n, [](double v) { return (v * v) * v; });
-            break;
-        case Opcode::cuberoot:
-            check(a, a, failed, n, [](double v, double) { return v < 0.0; });
-            unary(a, out, n, [](double v) { return std::pow(v, one_third); });
-            break;
-        case Opcode::abs:
-            unary(a, out, n, [](double v) { return std::fabs(v); });
-            break;
-        case Opcode::sgn:
-            unary(a, out, n, sign_of);
-            break;
-        case Opcode::int_:
-            unary(a, out, n, [](double v) { return std::floor(v); });
-            break;
-        case Opcode::ln:
-            check(a, a, failed, n, [](double v, double) { return v <= 0.0; });
-            unary(a, out, n, [](double v) { return std::log(v); });
-            break;
-        case Opcode::log:
-            check(a, a, failed, n, [](double v, double) { return v <= 0.0; });
-            unary(a, out, n, [](double v) { return std::log10(v); });
-            break;
-        case Opcode::exp:
-            unary(a, out, n, [](double v) { return std::exp(v); });
-            break;
-        case Opcode::chs:
-            unary(a, out, n, [](double v) { return -v; });
-            break;
-        case Opcode::add:
-            binary(a, b, out, n, [](double l, double r) { return l + r; });
-            break;
-        case Opcode::sub:
-            binary(a, b, out, n, [](double l, double r) { return l - r; });
-            break;
-        case Opcode::div:
-            check(a, b, failed, n, [](double, double r) { return r == 0.0; });
-            binary(a, b, out, n, [](double l, double r) { return l / r; });
-            break;
-        case Opcode::mul:
-            binary(a, b, out, n, [](double l, double r) { return l * r; });
-            break;
-        case Opcode::pow:
-            check(a, b, failed, n, [](double l, double r) { return l < 0.0 && !is_whole(r); });
-            binary(a, b, out, n, [](double l, double r) { return std::pow(l, r); });
-            break;
-        default:
-            break;  // compile_function emits no other opcode
-    }
-}
-
-// The block loops are built twice on x86-64 with GCC: for processors with AVX2, four columns
-// to an instruction, and for any other; the loader picks one. Both give the same bits: the
-// operations are the same IEEE operations, nothing is fused, and the maths functions are the
-// library's own. Everything is inlined into each copy, so the loops take its instructions.
-#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__) && !defined(VELMARIN_PLAIN_BLOCK_LOOPS)
-#define VELMARIN_BLOCK_LOOPS __attribute__((flatten, target_clones("avx2", "default")))
-#else
-#define VELMARIN_BLOCK_LOOPS
 #endif
+
+__attribute__((flatten)) bool run_blocks_portable(const CompiledFunction& f, std::span<const double> xs,
+                                                  std::span<const double> us, double fallback,
+                                                  std::span<double> values, std::span<std::uint8_t> failed,
+                                                  SlotBlocks& slots) {
+    return portable_loops::run_blocks(f, xs, us, fallback, values, failed, slots);
+}
+
+bool avx2_runs_here() {
+#ifdef VELMARIN_AVX2_BUILD
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
+}
 
 }  // namespace
 
-VELMARIN_BLOCK_LOOPS
+BlockLoops preferred_block_loops() {
+    const char* chosen = std::getenv("VELMARIN_BLOCK_LOOPS");
+    if (chosen != nullptr && std::string_view(chosen) == "portable") return BlockLoops::portable;
+    return avx2_runs_here() ? BlockLoops::avx2 : BlockLoops::portable;
+}
+
 bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
-                  double fallback, std::span<double> values, std::span<std::uint8_t> failed) {
-    std::array<Block, max_slots> slots;
-    std::int64_t nans = 0;
-    const std::size_t count = xs.size();
-    for (std::size_t first = 0; first < count; first += block_columns) {
-        const int n = static_cast<int>(std::min<std::size_t>(block_columns, count - first));
-        const auto input = [&](Operand o) -> Input {
-            switch (o.source) {
-                case Source::x:
-                    return {xs.data() + first, false};
-                case Source::u:
-                    return {us.data() + first, false};
-                case Source::constant:
-                    return {&f.constants[o.index], true};
-                case Source::slot:
-                    break;
-            }
-            return {slots[o.index].data(), false};
-        };
-        // The checks of a power run even when its exponent cannot fail, so the flags are always
-        // cleared before they are read.
-        Block fail;
-        std::fill(fail.begin(), fail.begin() + n, 0.0);
-        for (int k = 0; k < f.operation_count; ++k) {
-            const Operation& o = f.operations[static_cast<std::size_t>(k)];
-            run_operation(o, input(o.a), input(o.b), slots[o.out].data(), fail.data(), n);
-        }
-        const Input result = input(f.result);
-        double* out = values.data() + first;
-        std::uint8_t* out_failed = failed.data() + first;
-        if (!f.can_fail) {
-            for (int i = 0; i < n; ++i) {
-                const double value = result.p[result.scalar ? 0 : i];
-                out[i] = value;
-                nans |= static_cast<std::int64_t>(value != value);  // 64-bit lanes, as the doubles'
-            }
-            std::fill(out_failed, out_failed + n, std::uint8_t{0});
-            continue;
-        }
-        for (int i = 0; i < n; ++i) {
-            const double value = result.p[result.scalar ? 0 : i];  // read unconditionally: a blend
-            out[i] = fail[static_cast<std::size_t>(i)] != 0.0 ? fallback : value;
-            nans |= static_cast<std::int64_t>(out[i] != out[i]);
-        }
-        for (int i = 0; i < n; ++i) out_failed[i] = fail[static_cast<std::size_t>(i)] != 0.0 ? 1 : 0;
+                  double fallback, std::span<double> values, std::span<std::uint8_t> failed, SlotBlocks& slots) {
+#ifdef VELMARIN_AVX2_BUILD
+    if (f.loops == BlockLoops::avx2 && avx2_runs_here()) {
+        return run_blocks_avx2(f, xs, us, fallback, values, failed, slots);
     }
-    return nans != 0;
+#endif
+    return run_blocks_portable(f, xs, us, fallback, values, failed, slots);
 }
 
 }  // namespace velmarin

@@ -1,44 +1,16 @@
 // Cuts rpn text into words and operation characters and writes one opcode for each, in order.
 #include "core/rpn_translator.h"
 
-#include <array>
 #include <cstddef>
-#include <utility>
+#include <optional>
 
 #include "core/opcode.h"
+#include "core/opcode_names.h"
 #include "platform/number_text.h"
 
 namespace velmarin {
 
 namespace {
-
-constexpr std::array<std::pair<std::string_view, Opcode>, 29> known_words{{
-    {"sin", Opcode::sin},   {"cos", Opcode::cos},   {"tan", Opcode::tan},   {"arctan", Opcode::arctan},
-    {"sqr", Opcode::sqr},   {"sqrt", Opcode::sqrt}, {"cube", Opcode::cube}, {"cuberoot", Opcode::cuberoot},
-    {"abs", Opcode::abs},   {"sgn", Opcode::sgn},   {"int", Opcode::int_},  {"ln", Opcode::ln},
-    {"log", Opcode::log},   {"exp", Opcode::exp},   {"x", Opcode::x},       {"y", Opcode::y},
-    {"t", Opcode::t},       {"u", Opcode::u},       {"v", Opcode::v},       {"chs", Opcode::chs},
-    {"exch", Opcode::exch}, {"sto1", Opcode::sto1}, {"sto2", Opcode::sto2}, {"sto3", Opcode::sto3},
-    {"rcl1", Opcode::rcl1}, {"rcl2", Opcode::rcl2}, {"rcl3", Opcode::rcl3},
-}};
-
-// The opcode of an operation character, or end when c is none.
-constexpr Opcode operation_of(char c) {
-    switch (c) {
-        case '+':
-            return Opcode::add;
-        case '-':
-            return Opcode::sub;
-        case '*':
-            return Opcode::mul;
-        case '/':
-            return Opcode::div;
-        case '^':
-            return Opcode::pow;
-        default:
-            return Opcode::end;
-    }
-}
 
 // Writes opcodes and numbers in order. A text longer than the editor allows can ask for more
 // than the 100 positions or 50 cells: the opcodes past position 100 and the numbers past
@@ -55,11 +27,9 @@ struct Writer {
     }
 
     void write_word(std::string_view word) {
-        for (const auto& [name, op] : known_words) {
-            if (word == name) {
-                write(op);
-                return;
-            }
+        if (const std::optional<Opcode> op = opcode_of_word(word, Notation::rpn)) {
+            write(*op);
+            return;
         }
         if (next_cell > cell_count || code_count == code_positions) return;
         code.cells[static_cast<std::size_t>(next_cell)] = text_value(word);
@@ -83,10 +53,10 @@ void translate_rpn(std::string_view text, CodeTable& code) {
         const char c = text[i];
         const std::string_view word = text.substr(word_start, i - word_start);
         if (is_exponent_sign(c, word)) continue;
-        const Opcode operation = operation_of(c);
-        if (c != ' ' && operation == Opcode::end) continue;
+        const std::optional<Opcode> operation = opcode_of_symbol(c, Notation::rpn);
+        if (c != ' ' && !operation) continue;
         if (!word.empty()) writer.write_word(word);
-        if (operation != Opcode::end) writer.write(operation);
+        if (operation) writer.write(*operation);
         word_start = i + 1;
     }
 }

@@ -87,6 +87,8 @@ void curve_pass(Program& program) {
     double last_recorded_row = 0.0;
     CurvePoints points(n);
     // The points are evaluated a batch at a time, each value exactly as evaluate gives it.
+    // The function is compiled once for the whole pass.
+    const PassFunction pass = prepare_pass(program.code);
     ColumnBatch batch;
     std::array<CurvePoint, batch_columns> batch_points{};
     while (!points.done()) {
@@ -96,7 +98,7 @@ void curve_pass(Program& program) {
             batch_points[static_cast<std::size_t>(batch.count)] = point;
             batch.add(column_to_x(window, point.column), point.column);
         }
-        evaluate_batch(batch, program.code, program.stack, program.memories, window.min_y);
+        evaluate_batch(batch, pass, program.code, program.stack, program.memories, window.min_y);
         for (int k = 0; k < batch.count; ++k) {
             const CurvePoint& point = batch_points[static_cast<std::size_t>(k)];
             const double i = point.column;

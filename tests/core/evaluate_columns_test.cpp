@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,20 @@ bool translate(const std::string& text, Notation notation, CodeTable& code) {
 void expect_same_bits(double a, double b, const std::string& what) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(a), std::bit_cast<std::uint64_t>(b))
         << what << ": " << a << " vs " << b;
+}
+
+// Both builds of the block loops, whatever this processor would pick.
+constexpr BlockLoops both_loops[] = {BlockLoops::avx2, BlockLoops::portable};
+
+const char* loops_name(BlockLoops loops) {
+    return loops == BlockLoops::avx2 ? "avx2 loops" : "portable loops";
+}
+
+// The pass function of code, running the given loops.
+PassFunction pass_with(const CodeTable& code, BlockLoops loops) {
+    PassFunction pass = prepare_pass(code);
+    if (pass.compiled) pass.compiled->loops = loops;
+    return pass;
 }
 
 TEST(CompileFunction, TakesOnlyFunctionsOfXAndU) {
@@ -81,29 +98,71 @@ TEST(CompileFunction, TakesOnlyFunctionsOfXAndU) {
     EXPECT_FALSE(compile_function(unknown).has_value());
 }
 
+// VELMARIN_BLOCK_LOOPS=portable makes any processor run the portable loops; compile_function
+// takes the preferred ones.
+TEST(BlockLoops, TheEnvironmentChoosesThePortableLoops) {
+    const char* const name = "VELMARIN_BLOCK_LOOPS";
+    const char* const set = std::getenv(name);
+    const std::optional<std::string> kept = set != nullptr ? std::optional<std::string>(set) : std::nullopt;
+    CodeTable code;
+    ASSERT_TRUE(translate("sin x", Notation::aos, code));
+    ::setenv(name, "portable", 1);
+    EXPECT_EQ(preferred_block_loops(), BlockLoops::portable);
+    EXPECT_EQ(compile_function(code)->loops, BlockLoops::portable);
+    ::unsetenv(name);
+    EXPECT_EQ(compile_function(code)->loops, preferred_block_loops());
+    if (kept) ::setenv(name, kept->c_str(), 1);
+}
+
+// Over the whole range taken and, more densely, near 1, where the products are trusted closer
+// to the halfway points between doubles: every claim is pow's own result.
 TEST(ExactPower, ProductsAgreeWithPowWheneverTheyClaimTo) {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(-4.0, 4.0);
-    int claimed = 0;
-    constexpr int samples = 400000;
     // Read at run time: a compiler that sees pow(x, 2.0) writes x * x, which is not always
     // what the library's pow returns.
     volatile double two = 2.0;
     volatile double three = 3.0;
-    for (int k = 0; k < samples; ++k) {
-        const double x = std::ldexp(mantissa(random), static_cast<int>(random() % 480) - 240);
-        bool ok = false;
-        const double square = square_as_pow(x, ok);
-        if (ok) {
-            ++claimed;
-            ASSERT_EQ(square, std::pow(x, two)) << x;
+    struct Range {
+        int lowest_exponent;
+        int exponents;
+        int claimed_per_thousand;  // at least; the shortcut is the rule, pow the exception
+    };
+    for (const Range range : {Range{-240, 480, 800}, Range{-14, 28, 950}}) {
+        SCOPED_TRACE("x from 2^" + std::to_string(range.lowest_exponent));
+        int squares = 0;
+        int cubes = 0;
+        constexpr int samples = 400000;
+        for (int k = 0; k < samples; ++k) {
+            const int exponent = range.lowest_exponent + static_cast<int>(random() % range.exponents);
+            const double x = std::ldexp(mantissa(random), exponent);
+            bool ok = false;
+            const double square = square_as_pow(x, ok);
+            if (ok) {
+                ++squares;
+                ASSERT_EQ(square, std::pow(x, two)) << x;
+            }
+            // The exact errors from fused multiply-adds: the same claims and values.
+            bool fused_ok = false;
+            const double fused_square = square_as_pow<true>(x, fused_ok);
+            ASSERT_EQ(fused_ok, ok) << x;
+            if (ok) {
+                ASSERT_EQ(fused_square, square) << x;
+            }
+            const double cube = cube_as_pow(x, ok);
+            if (ok) {
+                ++cubes;
+                ASSERT_EQ(cube, std::pow(x, three)) << x;
+            }
+            const double fused_cube = cube_as_pow<true>(x, fused_ok);
+            ASSERT_EQ(fused_ok, ok) << x;
+            if (ok) {
+                ASSERT_EQ(fused_cube, cube) << x;
+            }
         }
-        const double cube = cube_as_pow(x, ok);
-        if (ok) {
-            ASSERT_EQ(cube, std::pow(x, three)) << x;
-        }
+        EXPECT_GT(squares, samples / 1000 * range.claimed_per_thousand);
+        EXPECT_GT(cubes, samples / 1000 * range.claimed_per_thousand);
     }
-    EXPECT_GT(claimed, samples * 8 / 10);  // the shortcut is the rule, pow the exception
     bool ok = true;
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -131,22 +190,25 @@ TEST(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
           "sin x", "cos x", "tan x", "arctan x", "x/u",        "u/x",    "x^x",  "x^u",     "u^x",
           "x^2",   "x^3",   "x^0.5", "x sqr",    "x cube",     "x*x-x",  "x+u",  "x+abs x", "x*(-x)",
           "x^1e999"}) {  // an infinite exponent is not whole: a negative base fails
-        SCOPED_TRACE(text);
         CodeTable code;
         ASSERT_TRUE(translate(text, Notation::aos, code));
         ASSERT_TRUE(compile_function(code).has_value());
-        std::vector<double> values(xs.size());
-        std::vector<std::uint8_t> failed(xs.size());
-        RegisterStack stack;
-        Memories memories;
-        ASSERT_TRUE(evaluate_columns(code, stack, memories, lower_limit, xs, us, values, failed));
-        for (std::size_t k = 0; k < xs.size(); ++k) {
-            RegisterStack plain_stack;
-            Memories plain_memories;
-            PlotState plot{.x = xs[k], .column = us[k], .connect_flag = true, .lower_limit = lower_limit};
-            const double plain = evaluate(code, plain_stack, plain_memories, plot);
-            expect_same_bits(values[k], plain, "x = " + std::to_string(xs[k]));
-            EXPECT_EQ(failed[k], plot.connect_flag ? 0 : 1) << xs[k];
+        for (const BlockLoops loops : both_loops) {
+            SCOPED_TRACE(std::string(text) + ", " + loops_name(loops));
+            std::vector<double> values(xs.size());
+            std::vector<std::uint8_t> failed(xs.size());
+            RegisterStack stack;
+            Memories memories;
+            ASSERT_TRUE(evaluate_columns(pass_with(code, loops), code, stack, memories, lower_limit, xs, us, values,
+                                         failed));
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                RegisterStack plain_stack;
+                Memories plain_memories;
+                PlotState plot{.x = xs[k], .column = us[k], .connect_flag = true, .lower_limit = lower_limit};
+                const double plain = evaluate(code, plain_stack, plain_memories, plot);
+                expect_same_bits(values[k], plain, "x = " + std::to_string(xs[k]));
+                EXPECT_EQ(failed[k], plot.connect_flag ? 0 : 1) << xs[k];
+            }
         }
     }
 }
@@ -294,11 +356,30 @@ std::vector<double> plain_pass(MachineState& m, const std::vector<double>& xs,
     return values;
 }
 
+// A whole pass a batch at a time with one pass function, as the curve takes it. False when the
+// function is refused, which must leave the machine and the values untouched.
+bool batched_pass(MachineState& m, BlockLoops loops, const std::vector<double>& xs,
+                  const std::vector<double>& columns, double lower_limit, std::vector<double>& values,
+                  std::vector<std::uint8_t>& failed) {
+    const PassFunction pass = pass_with(m.code, loops);
+    for (std::size_t first = 0; first < xs.size(); first += batch_columns) {
+        const std::size_t n = std::min<std::size_t>(batch_columns, xs.size() - first);
+        if (!evaluate_columns(pass, m.code, m.stack, m.memories, lower_limit, std::span(xs).subspan(first, n),
+                              std::span(columns).subspan(first, n), std::span(values).subspan(first, n),
+                              std::span(failed).subspan(first, n))) {
+            EXPECT_EQ(first, 0u) << "refused after the first batch";
+            return false;
+        }
+    }
+    return true;
+}
+
 TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
     RandomText random(20261222u);
     constexpr int texts = 12000;
-    constexpr double steps[] = {1.0, 1.0, 2.0, 3.0, 7.0, 10.0, 64.0, 320.0, 0.75, 5.5};
+    constexpr double steps[] = {1.0, 1.0, 2.0, 3.0, 7.0, 10.0, 64.0, 320.0, 0.75, 5.5, 0.25};
     int compiled = 0;
+    int state_in_slots = 0;
     for (int t = 0; t < texts; ++t) {
         const Notation notation = t % 2 == 0 ? Notation::aos : Notation::rpn;
         const bool structured = t % 4 < 2;  // half of each notation well-formed, half pieces
@@ -316,7 +397,17 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
             if (plain.code.cells.at(c) == 0.0) plain.code.cells.at(c) = random.uniform(-5.0, 5.0);
         }
         const MachineState before = plain;
-        MachineState fast = plain;
+        // A value an earlier evaluation left has always moved down: what reading the registers
+        // from the slots leans on.
+        if (const std::optional<CompiledFunction> f = compile_function(plain.code); f && f->leaves_in_slots) {
+            ++state_in_slots;
+            for (const RegisterOrigin& origin : f->registers) {
+                for (int i = 0; i < origin.back; ++i) {
+                    EXPECT_LT(origin.path.at(static_cast<std::size_t>(i + 1)),
+                              origin.path.at(static_cast<std::size_t>(i)));
+                }
+            }
+        }
 
         const double min_x = random.uniform(-10.0, 5.0);
         const double max_x = min_x + random.uniform(0.001, 20.0);
@@ -324,30 +415,88 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
         const double n = steps[random.pick(std::size(steps))];
         std::vector<double> xs;
         std::vector<double> columns;
-        for (double i = 0; i <= 640 && xs.size() < static_cast<std::size_t>(batch_columns); i += n) {
+        for (double i = 0; i <= 640; i += n) {
             columns.push_back(i);
             xs.push_back(min_x + i * (max_x - min_x) / 640);
         }
 
         std::vector<std::uint8_t> plain_failed;
         const std::vector<double> plain_values = plain_pass(plain, xs, columns, lower_limit, plain_failed);
-        std::vector<double> values(xs.size(), -7.0);
-        std::vector<std::uint8_t> failed(xs.size(), 9);
-        if (!evaluate_columns(fast.code, fast.stack, fast.memories, lower_limit, xs, columns, values,
-                              failed)) {
-            expect_same_machine(fast, before);  // refused: nothing done
-            EXPECT_EQ(values, std::vector<double>(xs.size(), -7.0));
-            continue;
+        for (const BlockLoops loops : both_loops) {
+            SCOPED_TRACE(loops_name(loops));
+            MachineState fast = before;
+            std::vector<double> values(xs.size(), -7.0);
+            std::vector<std::uint8_t> failed(xs.size(), 9);
+            if (!batched_pass(fast, loops, xs, columns, lower_limit, values, failed)) {
+                expect_same_machine(fast, before);  // refused: nothing done
+                EXPECT_EQ(values, std::vector<double>(xs.size(), -7.0));
+                continue;
+            }
+            compiled += loops == BlockLoops::avx2 ? 1 : 0;
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
+                EXPECT_EQ(failed[k], plain_failed[k]) << "column " << columns[k];
+            }
+            expect_same_machine(fast, plain);
+            if (::testing::Test::HasFailure()) return;
         }
-        ++compiled;
-        for (std::size_t k = 0; k < xs.size(); ++k) {
-            expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
-            EXPECT_EQ(failed[k], plain_failed[k]) << "column " << columns[k];
-        }
-        expect_same_machine(fast, plain);
-        if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(compiled, texts / 2);
+    // The plain evaluator rebuilds the state only after functions that leave a value nothing else
+    // reads, which random rpn often does.
+    EXPECT_GT(state_in_slots, compiled * 2 / 3);
+}
+
+// Passes of one to twelve columns ending at each edge value (the NaNs of both signs among
+// them), with functions that leave values of their own in registers, memories and cells: the
+// machine left behind is the plain evaluator's to the bit, NaN signs and payloads included.
+TEST(EvaluateColumns, EdgeValuesLeaveThePlainEvaluatorsMachine) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> edges{-0.0, 0.0, -2.5, 0x1p-251, 1e300, -1e300, 5e-324, inf, -inf,
+                                    nan,  -nan, 0.5, nan,      -nan,  nan,    -2.5,   -nan, 3.0};
+    struct Case {
+        const char* text;
+        Notation notation;
+    };
+    const Case cases[] = {
+        {"x*(-x)", Notation::aos},       {"x+(-x)", Notation::aos},      {"(x+1)*(x-1)", Notation::aos},
+        {"sqrt x*(-x)+x", Notation::aos}, {"ln x-(-x)^2", Notation::aos}, {"x chs x + x chs", Notation::rpn},
+        {"x sto1 chs rcl1 *", Notation::rpn}, {"x x chs + x chs x -", Notation::rpn},
+        {"x chs sto2 x + sqrt", Notation::rpn},
+    };
+    for (const Case& c : cases) {
+        MachineState start;
+        ASSERT_TRUE(translate(c.text, c.notation, start.code));
+        for (int r = 1; r <= register_count; ++r) start.stack[r] = -nan + r;  // NaNs before the pass
+        for (const BlockLoops loops : both_loops) {
+            const PassFunction pass = pass_with(start.code, loops);
+            ASSERT_TRUE(pass.compiled.has_value()) << c.text;
+            for (std::size_t end = 1; end <= edges.size(); ++end) {
+                SCOPED_TRACE(std::string(c.text) + ", " + loops_name(loops) + ", pass ending at column " +
+                             std::to_string(end - 1));
+                const std::size_t first = end > 12 ? end - 12 : 0;
+                const std::vector<double> xs(edges.begin() + static_cast<std::ptrdiff_t>(first),
+                                             edges.begin() + static_cast<std::ptrdiff_t>(end));
+                std::vector<double> columns(xs.size());
+                for (std::size_t k = 0; k < xs.size(); ++k) columns[k] = static_cast<double>(first + k);
+                MachineState plain = start;
+                std::vector<std::uint8_t> plain_failed;
+                const std::vector<double> plain_values = plain_pass(plain, xs, columns, -1.0, plain_failed);
+                MachineState fast = start;
+                std::vector<double> values(xs.size());
+                std::vector<std::uint8_t> failed(xs.size());
+                ASSERT_TRUE(evaluate_columns(pass, fast.code, fast.stack, fast.memories, -1.0, xs, columns, values,
+                                             failed));
+                for (std::size_t k = 0; k < xs.size(); ++k) {
+                    expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
+                    EXPECT_EQ(failed[k], plain_failed[k]);
+                }
+                expect_same_machine(fast, plain);
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
 }
 
 // The curve's road: a batch, then the columns' values one by one with the flag as evaluate
@@ -370,7 +519,7 @@ TEST(ColumnBatch, ValuesAndFlagsAsEvaluateGivesThem) {
         Memories memories;
         ColumnBatch batch;
         for (const double x : {-1.0, 0.0, 1.0, 4.0}) batch.add(x, batch.count);
-        evaluate_batch(batch, code, stack, memories, -2.0);
+        evaluate_batch(batch, prepare_pass(code), code, stack, memories, -2.0);
         EXPECT_EQ(batch.evaluated, c.evaluated);
         PlotState plot{.lower_limit = -2.0};
         for (int k = 0; k < batch.count; ++k) {
