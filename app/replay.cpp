@@ -180,20 +180,23 @@ std::string read_picture_options(const ReplayOptions& options, std::size_t scrip
         out.scale.factor = *k;
     }
     if (options.aspect) {
-        if (*options.aspect != "4:3") return "option '--aspect' takes 4:3, not '" + excerpt(*options.aspect, "'");
+        if (*options.aspect != "4:3")
+            return "option '--aspect' takes 4:3, not '" + excerpt(*options.aspect, "'");
         out.scale.four_by_three = true;
     }
     if (options.key_pause) {
         const std::optional<double> s = number_of<double>(*options.key_pause);
         if (!s || !(*s >= shortest_key_pause_s && *s <= longest_key_pause_s))
-            return "option '--key-pause' takes seconds from 0.01 to 60, not '" + excerpt(*options.key_pause, "'");
+            return "option '--key-pause' takes seconds from 0.01 to 60, not '" +
+                   excerpt(*options.key_pause, "'");
         out.timing.key_pause_s = *s;
     }
     if (options.from_key) {
         // Key N + 1 is the wait after the script's last key N.
         const std::optional<std::size_t> n = number_of<std::size_t>(*options.from_key);
         if (!n || *n < 1)
-            return "option '--from-key' takes a key's number, from 1, not '" + excerpt(*options.from_key, "'");
+            return "option '--from-key' takes a key's number, from 1, not '" +
+                   excerpt(*options.from_key, "'");
         if (*n > script_keys + 1)
             return "option '--from-key' asks for key " + *options.from_key + ", but the script has " +
                    std::to_string(script_keys) + (script_keys == 1 ? " key" : " keys");
@@ -332,9 +335,8 @@ struct AnimationOutput {
     AnimationOutput(ScreenServices& screen, const DisplayModel& model, const PictureOptions& options,
                     const std::string& path)
         : file(path),
-          gif([this](const std::uint8_t* data, std::size_t size) {
-              file.write(reinterpret_cast<const char*>(data), size);
-          },
+          gif([this](const std::uint8_t* data,
+                     std::size_t size) { file.write(reinterpret_cast<const char*>(data), size); },
               scaled_width(options.scale, screen_width_px),
               scaled_height(options.scale, screen_width_px, screen_height_px)),
           animation(gif, screen_width_px, screen_height_px, options.scale),
@@ -422,7 +424,8 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
         return replay_exit_usage;
     }
     PictureOptions pictures;
-    if (std::string fault = read_picture_options(options, options.from_key ? count_keys(script.keys) : 0, pictures);
+    if (std::string fault =
+            read_picture_options(options, options.from_key ? count_keys(script.keys) : 0, pictures);
         !fault.empty()) {
         err += std::string(program_name) + ": " + fault + "\n\n" + replay_usage();
         return replay_exit_usage;
@@ -474,9 +477,8 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
                      animation->recorder.end_of_run(end == ProgramEnd::screen_gone));
     if (options.data) {
         OutputFile file(*options.data);
-        write_through_stream(file, [&](std::ostream& stream) {
-            write_data_table(stream, program.samples, program.record);
-        });
+        write_through_stream(
+            file, [&](std::ostream& stream) { write_data_table(stream, program.samples, program.record); });
         put_in_place(file, *options.data, true);
     }
 

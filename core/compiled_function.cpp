@@ -265,7 +265,8 @@ Operand operand_of(const Slots& slots, Ref r) {
         case Ref::Kind::constant:
             return {Source::constant, static_cast<std::uint8_t>(r.index)};
         default:
-            return {Source::slot, static_cast<std::uint8_t>(slots.slot_of[static_cast<std::size_t>(r.index)])};
+            return {Source::slot,
+                    static_cast<std::uint8_t>(slots.slot_of[static_cast<std::size_t>(r.index)])};
     }
 }
 
@@ -417,12 +418,9 @@ namespace {
 namespace {
 
 #ifdef VELMARIN_AVX2_BUILD
-__attribute__((flatten, target("avx2,fma"))) bool run_blocks_avx2(const CompiledFunction& f,
-                                                              std::span<const double> xs,
-                                                              std::span<const double> us, double fallback,
-                                                              std::span<double> values,
-                                                              std::span<std::uint8_t> failed,
-                                                              SlotBlocks& slots) {
+__attribute__((flatten, target("avx2,fma"))) bool run_blocks_avx2(
+    const CompiledFunction& f, std::span<const double> xs, std::span<const double> us, double fallback,
+    std::span<double> values, std::span<std::uint8_t> failed, SlotBlocks& slots) {
     return avx2_loops::run_blocks(f, xs, us, fallback, values, failed, slots);
 }
 #endif
@@ -451,7 +449,8 @@ BlockLoops preferred_block_loops() {
 }
 
 bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
-                  double fallback, std::span<double> values, std::span<std::uint8_t> failed, SlotBlocks& slots) {
+                  double fallback, std::span<double> values, std::span<std::uint8_t> failed,
+                  SlotBlocks& slots) {
 #ifdef VELMARIN_AVX2_BUILD
     if (f.loops == BlockLoops::avx2 && avx2_runs_here()) {
         return run_blocks_avx2(f, xs, us, fallback, values, failed, slots);

@@ -120,24 +120,29 @@ struct Rule<Opcode::pow> {
 };
 
 template <typename R>
-concept InPlaceRule = requires(double r1) { R::value(r1); };
+concept InPlaceRule = requires(double r1) {
+    R::value(r1);
+};
 template <typename R>
-concept CheckedRule = requires { &R::fails; };
+concept CheckedRule = requires {
+    &R::fails;
+};
 
 // Every opcode with a rule, for the switches that send an opcode to its rule: one line per
 // opcode, X(name), so that a new rule joins every such switch at once.
 #define VELMARIN_OPCODES_WITH_RULES(X)                                                                   \
-    X(sin) X(cos) X(tan) X(arctan) X(sqr) X(sqrt) X(cube) X(cuberoot) X(abs) X(sgn) X(int_) X(ln) X(log) \
-    X(exp) X(chs) X(add) X(sub) X(div) X(mul) X(pow)
+    X(sin)                                                                                               \
+    X(cos) X(tan) X(arctan) X(sqr) X(sqrt) X(cube) X(cuberoot) X(abs) X(sgn) X(int_) X(ln) X(log) X(exp) \
+        X(chs) X(add) X(sub) X(div) X(mul) X(pow)
 
 // Calls visit(Rule<op>{}) when op is an opcode with a rule (1 to 14, 16 to 20 and chs); false,
 // calling nothing, for every other code.
 template <typename Visit>
 bool with_rule(Opcode op, Visit&& visit) {
     switch (op) {
-#define VELMARIN_VISIT_RULE(name)      \
-    case Opcode::name:                 \
-        visit(Rule<Opcode::name>{});   \
+#define VELMARIN_VISIT_RULE(name)    \
+    case Opcode::name:               \
+        visit(Rule<Opcode::name>{}); \
         return true;
         VELMARIN_OPCODES_WITH_RULES(VELMARIN_VISIT_RULE)
 #undef VELMARIN_VISIT_RULE

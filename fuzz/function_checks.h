@@ -96,7 +96,8 @@ inline bool same_bits(double a, double b) {
 inline std::string first_difference(const CurveRun& fast, const CurveRun& plain, const std::string& input) {
     for (std::size_t i = 0; i < plain.values.size(); ++i) {
         if (!same_bits(fast.values[i], plain.values[i]) || fast.failed[i] != plain.failed[i]) {
-            return fault_text("the pass-wide evaluation gave another value or failure", input, fast.values[i]);
+            return fault_text("the pass-wide evaluation gave another value or failure", input,
+                              fast.values[i]);
         }
     }
     for (int r = 1; r <= register_count; ++r) {
@@ -133,8 +134,8 @@ inline std::string compare_pass_wide(const CurveRun& start, const CurveRun& plai
         if (!pass.compiled) return {};
         pass.compiled->loops = loops;
         auto fast = std::make_unique<CurveRun>(start);
-        if (!evaluate_columns(pass, fast->code, fast->stack, fast->memories, w.min_y, xs, columns, fast->values,
-                              fast->failed)) {
+        if (!evaluate_columns(pass, fast->code, fast->stack, fast->memories, w.min_y, xs, columns,
+                              fast->values, fast->failed)) {
             return fault_text("a compiled function was refused", input, 0.0);
         }
         if (std::string fault = first_difference(*fast, plain, input); !fault.empty()) {

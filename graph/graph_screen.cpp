@@ -114,8 +114,8 @@ GraphEnd open_graph_screen(Program& program) {
     // translator runs, and an aos text it rejects leaves its own message below it.
     screen.print_text(wait_message);
     screen.new_line();
-    if (!translate_function(translator_input(program.settings.function_text), program.settings.notation, program.code,
-                            screen)) {
+    if (!translate_function(translator_input(program.settings.function_text), program.settings.notation,
+                            program.code, screen)) {
         return GraphEnd::function_error;
     }
     screen.clear_screen();

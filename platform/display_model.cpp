@@ -581,8 +581,9 @@ void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std:
                 const TextCell& tc = cells[col - 1];
                 const std::uint32_t fg = rgb_word(text_color_rgb(tc.fg));
                 const std::uint32_t bg = rgb_word(text_color_rgb(tc.bg));
-                const unsigned bits =
-                    cursor_line && col == cursor_col_ ? 0xFFu : font_8x14[static_cast<unsigned char>(tc.ch)][r];
+                const unsigned bits = cursor_line && col == cursor_col_
+                                          ? 0xFFu
+                                          : font_8x14[static_cast<unsigned char>(tc.ch)][r];
                 for (int c = 0; c < cell_width_px; ++c, pixel += 3) {
                     const std::uint32_t word = ((bits >> (7 - c)) & 1u) != 0 ? fg : bg;
                     std::memcpy(pixel, &word, 4);

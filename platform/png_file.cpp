@@ -80,8 +80,8 @@ bool compress_rows(png_structp png, Compressor& c, int width, int height, const 
             if (isal_deflate(&stream) != COMP_OK) return false;
             const bool stalled = stream.avail_in == in_before && stream.avail_out == out_before;
             if (stream.avail_out == 0) write_idat(png, c);
-            const bool done = stream.end_of_stream != 0 ? stream.internal_state.state == ZSTATE_END
-                                                        : stream.avail_in == 0;
+            const bool done =
+                stream.end_of_stream != 0 ? stream.internal_state.state == ZSTATE_END : stream.avail_in == 0;
             if (done) break;
             if (stalled) return false;
         }
@@ -126,12 +126,12 @@ bool write_png(OutputFile& file, int width, int height, const RowFill& fill) {
 bool write_png(OutputFile& file, const RgbImage& image) {
     const std::size_t row_bytes = static_cast<std::size_t>(std::max(image.width, 0)) * 3;
     if (image.rgb.size() != row_bytes * static_cast<std::size_t>(std::max(image.height, 0))) return false;
-    return write_png(file, image.width, image.height,
-                     [&](int first, int count, std::uint8_t* out, std::size_t stride) {
-                         for (int k = 0; k < count; ++k, out += stride)
-                             std::memcpy(out, image.rgb.data() + static_cast<std::size_t>(first + k) * row_bytes,
-                                         row_bytes);
-                     });
+    return write_png(
+        file, image.width, image.height, [&](int first, int count, std::uint8_t* out, std::size_t stride) {
+            for (int k = 0; k < count; ++k, out += stride)
+                std::memcpy(out, image.rgb.data() + static_cast<std::size_t>(first + k) * row_bytes,
+                            row_bytes);
+        });
 }
 
 bool write_png(OutputFile& file, const DisplayModel& model) {

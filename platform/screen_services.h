@@ -77,7 +77,9 @@ inline constexpr char scan_right = 77;
 inline constexpr char scan_ins = 82;
 inline constexpr char scan_del = 83;
 // A cursor or editing key: code 0 followed by its scan code.
-inline std::string extended(char scan) { return std::string{'\0', scan}; }
+inline std::string extended(char scan) {
+    return std::string{'\0', scan};
+}
 }  // namespace keys
 
 }  // namespace velmarin

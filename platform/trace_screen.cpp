@@ -7,9 +7,8 @@
 
 #include <array>
 
-#include "platform/std_fallbacks.h"
-
 #include "platform/quoted_text.h"
+#include "platform/std_fallbacks.h"
 
 namespace velmarin {
 namespace {

@@ -126,8 +126,7 @@ void store_field(FormState& form) {
 }
 
 std::string edit_field(FormState& form, std::string_view first_key) {
-    Field field{static_cast<int>(form.working_text.size()),
-                form_entry(form.current).kind == EntryKind::step};
+    Field field{static_cast<int>(form.working_text.size()), form_entry(form.current).kind == EntryKind::step};
     // The key typed on the form is applied at the entry's own width.
     if (!first_key.empty()) apply_edit_key(form, field, first_key, false);
     for (;;) {

@@ -65,7 +65,7 @@ public:
 private:
     struct Picture {
         std::vector<std::uint8_t> rgba;  // 640x350, the canvas's own size
-        std::uint64_t changes = 0;  // the model's change count it shows
+        std::uint64_t changes = 0;       // the model's change count it shows
     };
 
     void set_state(PageState state);

@@ -186,10 +186,11 @@ TEST(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
     const std::vector<double> us(xs.size(), 3.0);
     constexpr double lower_limit = -6.0;
     for (const char* text :
-         {"int x", "sgn x", "abs x", "-x",       "cuberoot x", "sqrt x", "ln x", "log x",   "exp x",
-          "sin x", "cos x", "tan x", "arctan x", "x/u",        "u/x",    "x^x",  "x^u",     "u^x",
-          "x^2",   "x^3",   "x^0.5", "x sqr",    "x cube",     "x*x-x",  "x+u",  "x+abs x", "x*(-x)",
-          "x^1e999"}) {  // an infinite exponent is not whole: a negative base fails
+         {"int x", "sgn x",   "abs x",  "-x",     "cuberoot x", "sqrt x", "ln x",   "log x",
+          "exp x", "sin x",   "cos x",  "tan x",  "arctan x",   "x/u",    "u/x",    "x^x",
+          "x^u",   "u^x",     "x^2",    "x^3",    "x^0.5",      "x sqr",  "x cube", "x*x-x",
+          "x+u",   "x+abs x", "x*(-x)", "x^1e999"}) {  // an infinite exponent is not whole: a negative base
+                                                       // fails
         CodeTable code;
         ASSERT_TRUE(translate(text, Notation::aos, code));
         ASSERT_TRUE(compile_function(code).has_value());
@@ -199,8 +200,8 @@ TEST(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
             std::vector<std::uint8_t> failed(xs.size());
             RegisterStack stack;
             Memories memories;
-            ASSERT_TRUE(evaluate_columns(pass_with(code, loops), code, stack, memories, lower_limit, xs, us, values,
-                                         failed));
+            ASSERT_TRUE(evaluate_columns(pass_with(code, loops), code, stack, memories, lower_limit, xs, us,
+                                         values, failed));
             for (std::size_t k = 0; k < xs.size(); ++k) {
                 RegisterStack plain_stack;
                 Memories plain_memories;
@@ -234,12 +235,16 @@ public:
     explicit RandomText(std::uint32_t seed) : random_(seed) {}
 
     std::string aos() {
-        static const std::vector<std::string> pieces{
-            "x",    "x",    "x",    "u",       "2",    "3",    "0.5",   "1e2",   "(",     "(",
-            ")",    ")",    "+",    "-",       "*",    "/",    "^",     "^2",    "^3",    "^0.5",
-            "sin ", "cos ", "tan ", "arctan ", "sqr ", " sqr", "sqrt ", "cube ", " cube", "cuberoot ",
-            "abs ", "sgn ", "int ", "ln ",     "log ", "exp ", " ",     "v",     "y",     "t",
-            "0",    "1e999"};  // a zero and an infinity among the literals
+        static const std::vector<std::string> pieces{"x",    "x",     "x",     "u",       "2",
+                                                     "3",    "0.5",   "1e2",   "(",       "(",
+                                                     ")",    ")",     "+",     "-",       "*",
+                                                     "/",    "^",     "^2",    "^3",      "^0.5",
+                                                     "sin ", "cos ",  "tan ",  "arctan ", "sqr ",
+                                                     " sqr", "sqrt ", "cube ", " cube",   "cuberoot ",
+                                                     "abs ", "sgn ",  "int ",  "ln ",     "log ",
+                                                     "exp ", " ",     "v",     "y",       "t",
+                                                     "0",    "1e999"};  // a zero and an infinity among the
+                                                                        // literals
         return text(pieces, " ()*+-./0123456789^abcdefghijklmnopqrstuvwxyz");
     }
     std::string rpn() {
@@ -247,8 +252,7 @@ public:
             " x",        " x",    " x",    " u",    " 2",    " 3",   " 0.5",    " -1",  "+",     "-",
             "*",         "/",     "^",     " sin",  " cos",  " tan", " arctan", " sqr", " sqrt", " cube",
             " cuberoot", " abs",  " sgn",  " int",  " ln",   " log", " exp",    " chs", " exch", " sto1",
-            " sto2",     " sto3", " rcl1", " rcl2", " rcl3", " t",   " v",      " y",
-            " 0",        " 1e999"};
+            " sto2",     " sto3", " rcl1", " rcl2", " rcl3", " t",   " v",      " y",   " 0",    " 1e999"};
         return text(pieces, " ()*+-./0123456789^abcdefghijklmnopqrstuvwxyz");
     }
     // A well-formed aos function, cut to 56 characters (which may leave it malformed).
@@ -259,8 +263,8 @@ public:
     }
     // Rpn that never reads below its own pushes: operators only with two values on the stack.
     std::string rpn_program() {
-        static const std::vector<std::string> pushes{" x",   " x", " u", " 2",    " 0.5",
-                                                     " 3",   " t", " 0", " 1e999"};
+        static const std::vector<std::string> pushes{" x", " x", " u", " 2",    " 0.5",
+                                                     " 3", " t", " 0", " 1e999"};
         static const std::vector<std::string> unary{" sin",      " cos",    " sqr", " sqrt", " cube",
                                                     " ln",       " exp",    " abs", " chs",  " int",
                                                     " cuberoot", " arctan", " sgn"};
@@ -453,16 +457,21 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
 TEST(EvaluateColumns, EdgeValuesLeaveThePlainEvaluatorsMachine) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
-    const std::vector<double> edges{-0.0, 0.0, -2.5, 0x1p-251, 1e300, -1e300, 5e-324, inf, -inf,
-                                    nan,  -nan, 0.5, nan,      -nan,  nan,    -2.5,   -nan, 3.0};
+    const std::vector<double> edges{-0.0, 0.0,  -2.5, 0x1p-251, 1e300, -1e300, 5e-324, inf,  -inf,
+                                    nan,  -nan, 0.5,  nan,      -nan,  nan,    -2.5,   -nan, 3.0};
     struct Case {
         const char* text;
         Notation notation;
     };
     const Case cases[] = {
-        {"x*(-x)", Notation::aos},       {"x+(-x)", Notation::aos},      {"(x+1)*(x-1)", Notation::aos},
-        {"sqrt x*(-x)+x", Notation::aos}, {"ln x-(-x)^2", Notation::aos}, {"x chs x + x chs", Notation::rpn},
-        {"x sto1 chs rcl1 *", Notation::rpn}, {"x x chs + x chs x -", Notation::rpn},
+        {"x*(-x)", Notation::aos},
+        {"x+(-x)", Notation::aos},
+        {"(x+1)*(x-1)", Notation::aos},
+        {"sqrt x*(-x)+x", Notation::aos},
+        {"ln x-(-x)^2", Notation::aos},
+        {"x chs x + x chs", Notation::rpn},
+        {"x sto1 chs rcl1 *", Notation::rpn},
+        {"x x chs + x chs x -", Notation::rpn},
         {"x chs sto2 x + sqrt", Notation::rpn},
     };
     for (const Case& c : cases) {
@@ -486,8 +495,8 @@ TEST(EvaluateColumns, EdgeValuesLeaveThePlainEvaluatorsMachine) {
                 MachineState fast = start;
                 std::vector<double> values(xs.size());
                 std::vector<std::uint8_t> failed(xs.size());
-                ASSERT_TRUE(evaluate_columns(pass, fast.code, fast.stack, fast.memories, -1.0, xs, columns, values,
-                                             failed));
+                ASSERT_TRUE(evaluate_columns(pass, fast.code, fast.stack, fast.memories, -1.0, xs, columns,
+                                             values, failed));
                 for (std::size_t k = 0; k < xs.size(); ++k) {
                     expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
                     EXPECT_EQ(failed[k], plain_failed[k]);

@@ -1,11 +1,12 @@
 // The curve pass: visited columns, sample rows, pieces of the curve, the legend and the first key.
+#include "graph/curve.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "graph/curve.h"
 #include "graph/graph_screen.h"
 #include "graph_test_support.h"
 
@@ -33,8 +34,8 @@ TEST(Curve, DefaultGraphIsTheJoinedDiagonalAndQLeaves) {
         EXPECT_EQ(row.connect, i == 0 ? 0 : 1);
         EXPECT_EQ(row.d1_valid + row.d2_valid + row.d3_valid, 3);
         if (i > 0) {
-            EXPECT_EQ(segments[i - 1].args, (std::vector<double>{double(i), 320 - i / 2.0, i - 1.0,
-                                                                 320 - (i - 1) / 2.0, 11}));
+            EXPECT_EQ(segments[i - 1].args,
+                      (std::vector<double>{double(i), 320 - i / 2.0, i - 1.0, 320 - (i - 1) / 2.0, 11}));
         }
     }
     EXPECT_EQ(run.screen.at_key().pixel(100, 270), 11);

@@ -1,4 +1,6 @@
 // The derivative passes: quotients, flags, segment places and colours, tangents, and the key flow.
+#include "graph/derivative.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "graph/curve.h"
-#include "graph/derivative.h"
 #include "graph/graph_window.h"
 #include "graph_test_support.h"
 
@@ -28,7 +29,9 @@ void plot(GraphRun& run) {
     run.screen.forget();
 }
 
-const SampleRow& row(const GraphRun& run, int i) { return run.program.samples.rows[i]; }
+const SampleRow& row(const GraphRun& run, int i) {
+    return run.program.samples.rows[i];
+}
 
 TEST(DerivativePass, FirstDerivativeOfSquareIsTwoXFromColumnThree) {
     GraphRun run({}, "x sqr");
@@ -105,7 +108,9 @@ TEST(DerivativePass, HigherOrdersDrawFurtherLeftAndStartLater) {
 }
 
 // How many columns left of the column that forms it an order draws its segment.
-int drawn_lag(int order) { return order == 1 ? 0 : order == 4 ? 2 : 1; }
+int drawn_lag(int order) {
+    return order == 1 ? 0 : order == 4 ? 2 : 1;
+}
 
 // The row of the quotient of an order formed at column c (n = 1); order 4 stores none.
 double formed_row(const GraphRun& run, int order, int c) {
@@ -361,11 +366,11 @@ TEST(Tangents, SlopeChoosesARowHighOrAColumnWideSegment) {
         double q;
         double x1, y1, x2, y2;
     } const cases[] = {
-        {0, 120, 150, 80, 150},    // horizontal
-        {2, 120, 130, 80, 170},    // exactly 1 in pixels: 40 columns wide
-        {4, 110, 130, 90, 170},    // 2: 40 rows high
-        {-4, 90, 130, 110, 170},   // -2
-        {-2, 120, 170, 80, 130},   // exactly -1: 40 columns wide
+        {0, 120, 150, 80, 150},   // horizontal
+        {2, 120, 130, 80, 170},   // exactly 1 in pixels: 40 columns wide
+        {4, 110, 130, 90, 170},   // 2: 40 rows high
+        {-4, 90, 130, 110, 170},  // -2
+        {-2, 120, 170, 80, 130},  // exactly -1: 40 columns wide
     };
     for (const Case& c : cases) {
         testing::RecordingScreen screen;

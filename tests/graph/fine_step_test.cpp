@@ -27,8 +27,8 @@ struct FineGraph {
 
 bool same_row(const SampleRow& a, const SampleRow& b) {
     return a.f_value == b.f_value && a.connect == b.connect && a.d1_valid == b.d1_valid && a.d1 == b.d1 &&
-           a.d2_valid == b.d2_valid && a.d2 == b.d2 && a.d3_valid == b.d3_valid && a.d3 == b.d3 && a.x == b.x &&
-           a.f_undefined == b.f_undefined;
+           a.d2_valid == b.d2_valid && a.d2 == b.d2 && a.d3_valid == b.d3_valid && a.d3 == b.d3 &&
+           a.x == b.x && a.f_undefined == b.f_undefined;
 }
 
 FineGraph draw(const std::string& function, Window w, double n) {
@@ -70,11 +70,14 @@ TEST(FineStep, TablesDerivativesAndIntegralsEqualThoseOfAStepOfOne) {
         for (const double n : {0.5, 0.25, 0.01}) {
             const FineGraph fine = draw(c.function, c.w, n);
             for (std::size_t i = 0; i < whole.table.size(); ++i) {
-                ASSERT_TRUE(same_row(fine.table[i], whole.table[i])) << c.function << " n " << n << " row " << i;
+                ASSERT_TRUE(same_row(fine.table[i], whole.table[i]))
+                    << c.function << " n " << n << " row " << i;
             }
-            ASSERT_EQ(fine.derivative_lines.size(), whole.derivative_lines.size()) << c.function << " n " << n;
+            ASSERT_EQ(fine.derivative_lines.size(), whole.derivative_lines.size())
+                << c.function << " n " << n;
             for (std::size_t k = 0; k < whole.derivative_lines.size(); ++k) {
-                ASSERT_EQ(fine.derivative_lines[k].args, whole.derivative_lines[k].args) << c.function << " " << k;
+                ASSERT_EQ(fine.derivative_lines[k].args, whole.derivative_lines[k].args)
+                    << c.function << " " << k;
             }
             EXPECT_EQ(fine.integral_report, whole.integral_report) << c.function << " n " << n;
             EXPECT_GT(fine.curve_points, whole.curve_points) << "the curve is still drawn finely";

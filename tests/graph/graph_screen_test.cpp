@@ -1,5 +1,7 @@
 // Opening the graph screen: palette, the wait message, the frame and ticks, the labels, and the
 // key flow from the curve through the derivatives back to the form.
+#include "graph/graph_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "graph/curve.h"
-#include "graph/graph_screen.h"
 #include "graph_test_support.h"
 
 namespace velmarin {
@@ -79,11 +80,11 @@ TEST(GraphScreen, FrameIsSixLinesThenSixCompleteTickSets) {
     struct Pixel {
         int x, y, attribute;
     } const pixels[] = {
-        {100, 160, 8}, {100, 320, 8}, {100, 0, 8}, {320, 100, 8}, {0, 100, 8}, {639, 100, 8},  // lines
-        {3, 16, 8},    {32, 3, 8},    {318, 16, 8}, {322, 16, 8}, {32, 158, 8}, {32, 162, 8},
-        {636, 16, 8},  {32, 316, 8},  {608, 316, 8},                                          // ticks
-        {4, 16, 0},    {32, 4, 0},    {317, 16, 0}, {323, 16, 0}, {32, 157, 0}, {32, 163, 0},
-        {635, 16, 0},  {32, 315, 0},  {100, 100, 0},                                          // beside
+        {100, 160, 8}, {100, 320, 8}, {100, 0, 8},   {320, 100, 8}, {0, 100, 8},  {639, 100, 8},  // lines
+        {3, 16, 8},    {32, 3, 8},    {318, 16, 8},  {322, 16, 8},  {32, 158, 8}, {32, 162, 8},
+        {636, 16, 8},  {32, 316, 8},  {608, 316, 8},  // ticks
+        {4, 16, 0},    {32, 4, 0},    {317, 16, 0},  {323, 16, 0},  {32, 157, 0}, {32, 163, 0},
+        {635, 16, 0},  {32, 315, 0},  {100, 100, 0},  // beside
     };
     for (const Pixel& p : pixels) EXPECT_EQ(screen.model().pixel(p.x, p.y), p.attribute) << p.x << "," << p.y;
 }
@@ -98,7 +99,11 @@ TEST(GraphScreen, LabelsTheWindowLimits) {
         std::vector<Label> labels;
     } const cases[] = {
         {{0, 1, 0, 1},
-         {{2, 39, "Y"}, {11, 78, "X"}, {13, 2, "  0.0000"}, {13, 70, "  1.0000"}, {2, 42, "  1.0000"},
+         {{2, 39, "Y"},
+          {11, 78, "X"},
+          {13, 2, "  0.0000"},
+          {13, 70, "  1.0000"},
+          {2, 42, "  1.0000"},
           {22, 42, "  0.0000"}}},
         // Limits that do not fit "###.####" take the overflow form and run on.
         {{-100, 1000, -2.5, 999.99996},
@@ -130,9 +135,11 @@ TEST(GraphScreen, KeysLeadThroughTheDerivativesBackToTheForm) {
         {{"a", std::string{'\0', 'K'}, "q", "x"}, {"    derivative", "1st", "2nd derivative"}, 1},
         {{"a", "b", "c", "q"}, {"    derivative", "1st", "2nd derivative", "3rd derivative"}, 0},
         {{"a", "b", "c", "d", "q", "x"},
-         {"    derivative", "1st", "2nd derivative", "3rd derivative", "4th derivative"}, 1},
+         {"    derivative", "1st", "2nd derivative", "3rd derivative", "4th derivative"},
+         1},
         {{"a", "b", "c", "d", "z", "x"},
-         {"    derivative", "1st", "2nd derivative", "3rd derivative", "4th derivative"}, 1},
+         {"    derivative", "1st", "2nd derivative", "3rd derivative", "4th derivative"},
+         1},
     };
     for (const Case& c : cases) {
         GraphRun run(c.keys, "x", Notation::aos);
@@ -163,7 +170,9 @@ TEST(GraphScreen, DerivativeLabelsInTheirColours) {
         int column;
         const char* text;
         int color;
-    } const labels[] = {{1, "1st derivative", 12}, {20, "2nd derivative", 13}, {40, "3rd derivative", 14},
+    } const labels[] = {{1, "1st derivative", 12},
+                        {20, "2nd derivative", 13},
+                        {40, "3rd derivative", 14},
                         {60, "4th derivative", 10}};
     for (const Label& l : labels) {
         EXPECT_EQ(shown.text_row(24).substr(l.column - 1, 14), l.text);
@@ -179,7 +188,7 @@ TEST(GraphScreen, DegenerateWindowsOpenAndReturn) {
         {-1e308, 1e308, -1e308, 1e308},  // max - min overflows
         {-inf, inf, -inf, inf},          // limits typed as 1e999
         {0, 1e-300, 0, 1e-300},
-        {1, 1 + 1e-15, 0, 1},            // neighbouring columns share their x
+        {1, 1 + 1e-15, 0, 1},  // neighbouring columns share their x
     };
     for (const Window& w : windows) {
         for (const char* function : {"x", "x sqr", "1 x /"}) {

@@ -31,8 +31,8 @@ struct GraphRun {
 
     // Translates the function as open_graph_screen does, for tests that run a pass alone.
     bool translate() {
-        return translate_function(translator_input(program.settings.function_text), program.settings.notation, program.code,
-                                  screen);
+        return translate_function(translator_input(program.settings.function_text), program.settings.notation,
+                                  program.code, screen);
     }
 
     RecordingScreen screen;

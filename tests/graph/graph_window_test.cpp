@@ -1,10 +1,10 @@
 // The world-to-pixel mapping of the graph area, at its ends and in single precision.
+#include "graph/graph_window.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
-
-#include "graph/graph_window.h"
 
 namespace velmarin {
 namespace {
@@ -48,8 +48,8 @@ TEST(GraphWindow, RowOnGraphIncludesBothEdgesAndRejectsNaN) {
     struct Case {
         double row;
         bool on;
-    } const cases[] = {{0, true}, {320, true}, {160.5, true}, {-1e-9, false}, {320.000001, false},
-                       {nan, false}, {inf, false}, {-inf, false}};
+    } const cases[] = {{0, true},           {320, true},  {160.5, true}, {-1e-9, false},
+                       {320.000001, false}, {nan, false}, {inf, false},  {-inf, false}};
     for (const Case& c : cases) EXPECT_EQ(row_on_graph(c.row), c.on) << c.row;
 }
 
@@ -57,9 +57,9 @@ TEST(GraphWindow, SampleRowRoundsHalfToEvenAndRejectsWhatIsNoRow) {
     struct Case {
         double column;
         int row;
-    } const cases[] = {{0, 0},     {0.5, 0},     {1.5, 2},    {2.5, 2},     {2.5000001, 3}, {-0.4, 0},
-                       {-0.5, 0},  {-0.6, -1},   {639.5, 640}, {640.5, 640}, {640.6, -1},   {1e300, -1},
-                       {-1e300, -1}, {inf, -1}, {nan, -1}};
+    } const cases[] = {{0, 0},      {0.5, 0},    {1.5, 2},     {2.5, 2},     {2.5000001, 3},
+                       {-0.4, 0},   {-0.5, 0},   {-0.6, -1},   {639.5, 640}, {640.5, 640},
+                       {640.6, -1}, {1e300, -1}, {-1e300, -1}, {inf, -1},    {nan, -1}};
     for (const Case& c : cases) EXPECT_EQ(sample_row_of(c.column), c.row) << c.column;
 }
 

@@ -77,10 +77,16 @@ struct IntegralGraph {
     std::string report() const { return screen.at_key().text_row(24); }
 };
 
-double identity(double x) { return x; }
-double one(double) { return 1.0; }
+double identity(double x) {
+    return x;
+}
+double one(double) {
+    return 1.0;
+}
 
-bool is_single(double v) { return static_cast<double>(static_cast<float>(v)) == v; }
+bool is_single(double v) {
+    return static_cast<double>(static_cast<float>(v)) == v;
+}
 
 TEST(Integral, DefaultsShadeTheTriangleAndDrawTheParabola) {
     IntegralGraph g({}, 0.0f, 1.0f, identity);
@@ -234,12 +240,10 @@ TEST(Integral, DegenerateColumnsNeitherHangNorLeaveTheTable) {
     };
     const Case cases[] = {
         {{-1e308, 1e308, 0, 1}, 0.0f, 1.0f},  // the width overflows: columns are not numbers
-        {{-inf, 0, 0, 1}, -1.0f, 0.0f},
-        {{0, inf, 0, 1}, 0.0f, std::numeric_limits<float>::infinity()},
-        {{0, inf, 0, 1}, 0.0f, 1.0f},          // both at column 0; the x values are not numbers
-        {{0, 1, 0, 1}, -5.0f, 7.0f},           // limits outside the window
-        {{0, 1, 0, 1}, 0.5f, 1e30f},
-        {{0, 1e-30, 0, 1}, 0.0f, 1e30f},
+        {{-inf, 0, 0, 1}, -1.0f, 0.0f},      {{0, inf, 0, 1}, 0.0f, std::numeric_limits<float>::infinity()},
+        {{0, inf, 0, 1}, 0.0f, 1.0f},  // both at column 0; the x values are not numbers
+        {{0, 1, 0, 1}, -5.0f, 7.0f},   // limits outside the window
+        {{0, 1, 0, 1}, 0.5f, 1e30f},         {{0, 1e-30, 0, 1}, 0.0f, 1e30f},
     };
     for (const Case& c : cases) {
         IntegralGraph g(c.w, c.a, c.b, identity);

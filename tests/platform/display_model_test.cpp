@@ -101,7 +101,8 @@ TEST(DisplayModel, ClearScreenRemovesWhatEveryOperationDrew) {
         {"pixel", [](DisplayModel& m, const PixelRect&) { m.set_pixel(639, 349, 2); }},
         {"glyph", [](DisplayModel& m, const PixelRect&) { m.print_text("A"); }},
         {"rect", [](DisplayModel& m, const PixelRect& r) { m.restore_rect(600, 300, r); }},
-        {"scrolled glyph", [](DisplayModel& m, const PixelRect&) {
+        {"scrolled glyph",
+         [](DisplayModel& m, const PixelRect&) {
              m.move_cursor(25, 1);
              m.print_text("B");
              m.new_line();

@@ -189,8 +189,9 @@ TEST(PngFile, TheScreenWrittenFromTheModelIsItsRenderedPicture) {
         ASSERT_TRUE(write_png(path.string(), *model));
         const RgbImage expected = model->render();
         std::vector<std::uint8_t> stream;
-        EXPECT_EQ(inflate_checked(path, stream, expected.rgb.size() + static_cast<std::size_t>(expected.height)),
-                  "")
+        EXPECT_EQ(
+            inflate_checked(path, stream, expected.rgb.size() + static_cast<std::size_t>(expected.height)),
+            "")
             << model->mode();
         EXPECT_TRUE(same_picture(read_png(path), expected)) << model->mode();
     }

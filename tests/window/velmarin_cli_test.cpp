@@ -89,7 +89,8 @@ TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
         std::string err_starts;
     };
     const Case cases[] = {
-        {"--keys-file '" + bad.string() + "'", 2, "velmarin: " + bad.string() + ":3: unknown key name {dwn}\n"},
+        {"--keys-file '" + bad.string() + "'", 2,
+         "velmarin: " + bad.string() + ":3: unknown key name {dwn}\n"},
         {"--keys-file '" + missing.string() + "'", 2,
          "velmarin: cannot read " + missing.string() + ": No such file or directory\n"},
         {"--keys-file - <'" + bad.string() + "'", 2, "velmarin: standard input:3: unknown key name {dwn}\n"},
