@@ -130,10 +130,11 @@ concept CheckedRule = requires {
 
 // Every opcode with a rule, for the switches that send an opcode to its rule: one line per
 // opcode, X(name), so that a new rule joins every such switch at once.
-#define VELMARIN_OPCODES_WITH_RULES(X)                                                                   \
-    X(sin)                                                                                               \
-    X(cos) X(tan) X(arctan) X(sqr) X(sqrt) X(cube) X(cuberoot) X(abs) X(sgn) X(int_) X(ln) X(log) X(exp) \
-        X(chs) X(add) X(sub) X(div) X(mul) X(pow)
+// clang-format off
+#define VELMARIN_OPCODES_WITH_RULES(X) \
+    X(sin) X(cos) X(tan) X(arctan) X(sqr) X(sqrt) X(cube) X(cuberoot) X(abs) X(sgn) X(int_) \
+    X(ln) X(log) X(exp) X(chs) X(add) X(sub) X(div) X(mul) X(pow)
+// clang-format on
 
 // Calls visit(Rule<op>{}) when op is an opcode with a rule (1 to 14, 16 to 20 and chs); false,
 // calling nothing, for every other code.
