@@ -128,8 +128,8 @@ concept CheckedRule = requires {
     &R::fails;
 };
 
-// Every opcode with a rule, for the switches that send an opcode to its rule: one line per
-// opcode, X(name), so that a new rule joins every such switch at once.
+// Every opcode with a rule, for the switches that send an opcode to its rule: X(name) for each,
+// so that a new rule joins every such switch at once.
 // clang-format off
 #define VELMARIN_OPCODES_WITH_RULES(X) \
     X(sin) X(cos) X(tan) X(arctan) X(sqr) X(sqrt) X(cube) X(cuberoot) X(abs) X(sgn) X(int_) \
