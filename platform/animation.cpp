@@ -107,9 +107,7 @@ void Animation::write_pending(bool last) {
     // An unchanged picture (one that came back after a frame too short to see) still needs its
     // time: one unchanged pixel carries it.
     if (b.empty()) b = {0, 0, 1, 1};
-    ScaledRect scaled = scale_rect(pending_.colors, width_, height_, b.x0, b.y0, b.x1, b.y1, scale_);
-    write_frame(GifRect{scaled.left, scaled.top, scaled.width, scaled.height, std::move(scaled.pixels)},
-                delay_cs);
+    write_frame(scale_rect(pending_.colors, width_, height_, b.x0, b.y0, b.x1, b.y1, scale_), delay_cs);
     canvas_ = pending_;
     canvas_written_ = true;
 }
@@ -124,7 +122,7 @@ void Animation::write_frame(const GifRect& rect, long long delay_cs) {
     };
     ok_ = gif_.add_frame(rect, take()) && ok_;
     while (left > 0) {
-        const GifRect pixel{rect.left, rect.top, 1, 1, {rect.colors.front()}};
+        const GifRect pixel{rect.left, rect.top, 1, 1, {rect.pixels.front()}};
         ok_ = gif_.add_frame(pixel, take()) && ok_;
     }
 }

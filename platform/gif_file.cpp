@@ -79,7 +79,7 @@ bool GifWriter::add_frame(const GifRect& rect, int delay_cs) {
     const bool fits =
         rect.left >= 0 && rect.top >= 0 && rect.width > 0 && rect.height > 0 &&
         rect.left + rect.width <= width_ && rect.top + rect.height <= height_ &&
-        rect.colors.size() == static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
+        rect.pixels.size() == static_cast<std::size_t>(rect.width) * static_cast<std::size_t>(rect.height);
     if (!fits || delay_cs < 1 || delay_cs > gif_longest_delay_cs) {
         ok_ = false;
         return false;
@@ -97,7 +97,7 @@ bool GifWriter::add_frame(const GifRect& rect, int delay_cs) {
     // giflib takes each line by a pointer to non-const and only reads it.
     std::vector<GifPixelType> line(static_cast<std::size_t>(rect.width));
     for (int y = 0; ok_ && y < rect.height; ++y) {
-        const auto from = rect.colors.begin() + static_cast<std::ptrdiff_t>(y) * rect.width;
+        const auto from = rect.pixels.begin() + static_cast<std::ptrdiff_t>(y) * rect.width;
         std::copy(from, from + rect.width, line.begin());
         ok_ = EGifPutLine(gif_, line.data(), rect.width) == GIF_OK;
     }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/picture_scale.h"
+
 struct GifFileType;
 
 namespace velmarin {
@@ -19,13 +21,7 @@ inline constexpr int gif_longest_delay_cs = 65535;  // a frame's delay is a 16-b
 int display_color_of(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // A rectangle of display colours at (left, top) of the animation, width x height, row by row.
-struct GifRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> colors;
-};
+using GifRect = PixelBlock;
 
 // Where the file's bytes go, in order. A failed write is the receiver's to report.
 using GifSink = std::function<void(const std::uint8_t* data, std::size_t size)>;

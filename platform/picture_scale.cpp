@@ -71,10 +71,10 @@ RgbImage scale_picture(const RgbImage& picture, const PictureScale& scale) {
     return out;
 }
 
-ScaledRect scale_rect(const std::vector<std::uint8_t>& source, int width, int height, int x0, int y0, int x1,
+PixelBlock scale_rect(const std::vector<std::uint8_t>& source, int width, int height, int x0, int y0, int x1,
                       int y1, const PictureScale& scale) {
     const int output_height = scaled_height(scale, width, height);
-    ScaledRect out;
+    PixelBlock out;
     out.left = x0 * scale.factor;
     out.width = (x1 - x0) * scale.factor;
     out.top = first_output_row(y0, height, output_height);

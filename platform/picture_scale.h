@@ -31,16 +31,18 @@ bool is_plain(const PictureScale& scale);
 // The picture at the output size: columns repeated factor times, rows by source_row.
 RgbImage scale_picture(const RgbImage& picture, const PictureScale& scale);
 
-// A rectangle of one-byte pixels of a width by height source (row by row, width x height bytes),
-// columns x0 to x1 - 1 and rows y0 to y1 - 1, enlarged to the output rectangle those cover.
-struct ScaledRect {
+// A rectangle of one-byte pixels at (left, top), width x height, row by row.
+struct PixelBlock {
     int left = 0;
     int top = 0;
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;
 };
-ScaledRect scale_rect(const std::vector<std::uint8_t>& source, int width, int height, int x0, int y0, int x1,
+
+// Columns x0 to x1 - 1 and rows y0 to y1 - 1 of a width by height source of one-byte pixels (row
+// by row), enlarged to the output rectangle those cover.
+PixelBlock scale_rect(const std::vector<std::uint8_t>& source, int width, int height, int x0, int y0, int x1,
                       int y1, const PictureScale& scale);
 
 }  // namespace velmarin

@@ -44,7 +44,7 @@ TEST(GifFile, FramesComeBackWithTheirPlacesDelaysAndThePalette) {
     std::string bytes;
     GifWriter gif(into(bytes), 40, 30);
     GifRect gradient{5, 6, 8, 8, {}};
-    for (int i = 0; i < 64; ++i) gradient.colors.push_back(static_cast<std::uint8_t>(i));
+    for (int i = 0; i < 64; ++i) gradient.pixels.push_back(static_cast<std::uint8_t>(i));
     ASSERT_TRUE(gif.add_frame(filled(0, 0, 40, 30, 1), 100));
     ASSERT_TRUE(gif.add_frame(gradient, 10));
     ASSERT_TRUE(gif.add_frame(filled(39, 29, 1, 1, 63), gif_longest_delay_cs));
@@ -74,7 +74,7 @@ TEST(GifFile, FramesComeBackWithTheirPlacesDelaysAndThePalette) {
         EXPECT_EQ(f.disposal, DISPOSE_DO_NOT) << k;
         EXPECT_FALSE(f.own_palette) << k;
     }
-    EXPECT_EQ(stored.frames[1].colors, gradient.colors);
+    EXPECT_EQ(stored.frames[1].colors, gradient.pixels);
 
     GifPlayer player(stored);
     for (std::size_t k = 0; k < 3; ++k) player.lay(k);

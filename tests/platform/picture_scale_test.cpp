@@ -109,7 +109,7 @@ TEST(PictureScale, ARectangleIsItsPartOfTheWholePicture) {
     for (const PictureScale scale : {PictureScale{1, false}, PictureScale{3, false}, PictureScale{2, true}}) {
         const RgbImage whole = scale_picture(as_rgb, scale);
         for (const Case& r : rects) {
-            const ScaledRect part = scale_rect(source, width, height, r.x0, r.y0, r.x1, r.y1, scale);
+            const PixelBlock part = scale_rect(source, width, height, r.x0, r.y0, r.x1, r.y1, scale);
             EXPECT_EQ(part.left, r.x0 * scale.factor);
             EXPECT_EQ(part.width, (r.x1 - r.x0) * scale.factor);
             EXPECT_EQ(part.top, first_output_row(r.y0, height, whole.height));

@@ -7,16 +7,17 @@
 #include <string>
 
 #include "platform/screen_services.h"
+#include "support/key_strings.h"
 
 namespace velmarin {
 namespace {
 
-const std::string enter(1, keys::enter);
-const std::string esc(1, keys::esc);
-const std::string backspace(1, keys::backspace);
-const std::string ctrl_g(1, keys::ctrl_g);
-const std::string ctrl_t(1, keys::ctrl_t);
-const std::string ctrl_v(1, keys::ctrl_v);
+using testing::backspace;
+using testing::ctrl_g;
+using testing::ctrl_t;
+using testing::ctrl_v;
+using testing::enter;
+using testing::esc;
 
 enum Mods { none = 0, ctrl = 1, alt = 2, meta = 4 };
 

@@ -9,17 +9,18 @@
 
 #include "platform/picture_fit.h"
 #include "platform/sdl_screen.h"
+#include "support/key_strings.h"
 #include "window/sdl_events.h"
 
 namespace velmarin {
 namespace {
 
-const std::string enter(1, keys::enter);
-const std::string esc(1, keys::esc);
-const std::string backspace(1, keys::backspace);
-const std::string ctrl_g(1, keys::ctrl_g);
-const std::string ctrl_t(1, keys::ctrl_t);
-const std::string ctrl_v(1, keys::ctrl_v);
+using testing::backspace;
+using testing::ctrl_g;
+using testing::ctrl_t;
+using testing::ctrl_v;
+using testing::enter;
+using testing::esc;
 
 struct KeyCase {
     const char* what;
