@@ -55,6 +55,15 @@ macro(velmarin_require_benchmark)
   endif()
 endmacro()
 
+# Xlib, or one of its extensions: found is the FindX11 variable that says it is there
+# (X11_FOUND, X11_Xdamage_FOUND, ...).
+macro(velmarin_require_x11 found what package)
+  find_package(X11 QUIET)
+  if(NOT ${found})
+    velmarin_missing("${what}" "${package}")
+  endif()
+endmacro()
+
 macro(velmarin_require_sdl2)
   find_package(SDL2 QUIET)
   if(NOT SDL2_FOUND)
