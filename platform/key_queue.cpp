@@ -38,10 +38,15 @@ void KeyQueue::drop_typeahead() {
     for (HeldKey& held : held_) held.held_across = true;
 }
 
+void KeyQueue::play(std::vector<std::string> keys) {
+    lesson_.insert(lesson_.end(), std::make_move_iterator(keys.begin()), std::make_move_iterator(keys.end()));
+}
+
 std::string KeyQueue::pop() {
-    if (keys_.empty()) return {};
-    std::string key = std::move(keys_.front());
-    keys_.pop_front();
+    std::deque<std::string>& from = lesson_.empty() ? keys_ : lesson_;
+    if (from.empty()) return {};
+    std::string key = std::move(from.front());
+    from.pop_front();
     return key;
 }
 

@@ -1,6 +1,7 @@
 // The keys a front end has taken from the keyboard and the program has yet to read, with the
 // physical keys held down: so that a new screen can drop the keys typed ahead of it, and a key
 // held down across the change counts only once it has been released and pressed again.
+// A lesson's keys are the program's own: read before any typed key and never dropped.
 // Free of any platform: the desktop window and the browser page both keep one.
 #pragma once
 
@@ -24,10 +25,16 @@ public:
     // A new screen: every queued key is dropped, and each key held down now is ignored until it
     // has been released (or pressed anew).
     void drop_typeahead();
-    // The oldest queued key, or "" when none waits.
+    // Queues a lesson's keys, read before every typed key, kept by drop_typeahead.
+    void play(std::vector<std::string> keys);
+    // Drops what is left of the lesson.
+    void stop_playing() { lesson_.clear(); }
+    // Keys of a lesson are still to be read.
+    bool playing() const { return !lesson_.empty(); }
+    // The next lesson key, else the oldest typed key, or "" when none waits.
     std::string pop();
-    bool empty() const { return keys_.empty(); }
-    std::size_t size() const { return keys_.size(); }
+    bool empty() const { return lesson_.empty() && keys_.empty(); }
+    std::size_t size() const { return lesson_.size() + keys_.size(); }
 
 private:
     struct HeldKey {
@@ -36,6 +43,7 @@ private:
     };
     HeldKey* find_held(std::string_view physical);
 
+    std::deque<std::string> lesson_;
     std::deque<std::string> keys_;
     std::vector<HeldKey> held_;  // a handful at most: as many as fingers
 };

@@ -569,12 +569,6 @@ std::string SdlScreen::read_key() {
     pump_events();
     throw_if_closed();
     show_if_due(now_s());
-    if (!lesson_.empty()) {
-        presentation_.poll_answered();
-        std::string key = std::move(lesson_.front());
-        lesson_.pop_front();
-        return key;
-    }
     if (keys_.empty()) {
         // The program polls in a tight loop while it waits for a key: the first empty answers
         // come at once, and only a run of them with nothing drawn between lets the screen sleep.

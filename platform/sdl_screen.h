@@ -4,7 +4,6 @@
 
 #include <csignal>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,9 +66,7 @@ public:
     // Queues keys for read_key ahead of every typed key: a lesson played into the window, at the
     // pace the program reads them. They are the program's own keys, never dropped as typed-ahead
     // keys are; keys typed meanwhile come after them.
-    void queue_keys(const std::vector<std::string>& keys) {
-        lesson_.insert(lesson_.end(), keys.begin(), keys.end());
-    }
+    void queue_keys(std::vector<std::string> keys) { keys_.play(std::move(keys)); }
 
     // Called whenever read_key finds no key waiting, before it sleeps: lets a caller look at the
     // screen while the program waits for a key.
@@ -100,7 +97,6 @@ private:
     std::uint64_t counter_start_ = 0;
 
     KeyQueue keys_;
-    std::deque<std::string> lesson_;
     std::uint16_t chord_mods_ = 0;
     // The key press that text input events come from: SDL sends the text after the press.
     std::string text_physical_;

@@ -78,13 +78,6 @@ std::string WebScreen::take_key() {
 }
 
 std::string WebScreen::read_key() {
-    if (!lesson_.empty()) {
-        presentation_.poll_answered();
-        set_state(PageState::busy);
-        std::string key = std::move(lesson_.front());
-        lesson_.pop_front();
-        return key;
-    }
     if (!keys_.empty()) return take_key();
     show_if_due(false);
     if (!presentation_.may_sleep(model_)) return {};
@@ -125,12 +118,12 @@ void WebScreen::sleep_until(double until_s, bool wake_on_key) {
 }
 
 void WebScreen::type_lesson(std::vector<std::string> keys) {
-    lesson_.assign(std::make_move_iterator(keys.begin()), std::make_move_iterator(keys.end()));
+    keys_.play(std::move(keys));
 }
 
 void WebScreen::hold_until_key() {
     keys_.drop_typeahead();
-    lesson_.clear();
+    keys_.stop_playing();
     ended_ = true;
     restart_ = false;
     show_line(ended_line);
@@ -170,7 +163,7 @@ bool WebScreen::key_down(const BrowserKeyEvent& event, std::string_view physical
     }
     if (key.key.empty()) return key.taken;
     // While a lesson types, the student's keys would only get in its way.
-    if (lesson_.empty() && keys_.push(key.key, physical, repeat)) page_wake();
+    if (!keys_.playing() && keys_.push(key.key, physical, repeat)) page_wake();
     return key.taken;
 }
 
@@ -185,7 +178,7 @@ void WebScreen::press_named(std::string_view name) {
         return;
     }
     const KeyScript script = parse_key_script("{" + std::string(name) + "}");
-    if (!lesson_.empty()) return;
+    if (keys_.playing()) return;
     for (const std::string& key : script.keys) keys_.push(key, {}, false);
     if (!script.keys.empty()) page_wake();
 }

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,7 +79,6 @@ private:
     Picture without_cursor_;
     PictureRect fit_;
     KeyQueue keys_;
-    std::deque<std::string> lesson_;
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;

@@ -100,6 +100,26 @@ TEST(KeyQueue, DropsTypeaheadAndKeysHeldAcrossANewScreen) {
     }
 }
 
+// A lesson's keys are the program's: read before typed keys and kept across a new screen.
+TEST(KeyQueue, PlaysALessonAheadOfTypedKeys) {
+    KeyQueue queue;
+    queue.push("q", "Q", false);
+    queue.play({"a", "b"});
+    EXPECT_TRUE(queue.playing());
+    EXPECT_EQ(queue.size(), 3u);
+    queue.drop_typeahead();  // drops the typed q, not the lesson
+    queue.push("x", "X", false);
+    EXPECT_EQ(queue.pop(), "a");
+    EXPECT_EQ(queue.pop(), "b");
+    EXPECT_FALSE(queue.playing());
+    EXPECT_EQ(queue.pop(), "x");
+    EXPECT_TRUE(queue.empty());
+
+    queue.play({"c"});
+    queue.stop_playing();
+    EXPECT_TRUE(queue.empty());
+}
+
 TEST(KeyQueue, SaysWhetherAKeyCounted) {
     KeyQueue queue;
     EXPECT_TRUE(queue.push("d", "D", false));
