@@ -102,7 +102,7 @@ void curve_pass(Program& program) {
         for (int k = 0; k < batch.count; ++k) {
             const CurvePoint& point = batch_points[static_cast<std::size_t>(k)];
             const double i = point.column;
-            plot.x = column_to_x(window, i);
+            plot.x = batch.x[static_cast<std::size_t>(k)];
             plot.lower_limit = window.min_y;
             plot.column = i;
             const bool connected_before = plot.connect_flag;
@@ -115,9 +115,9 @@ void curve_pass(Program& program) {
             plot.last_row = r;
 
             if (point.recorded) {
-                SampleRow& row = program.samples.rows[sample_row_of(i)];
-                record_sample(row, plot.x, f, failed, r, table_connected);
-                program.record.visited[sample_row_of(i)] = true;
+                const int at = sample_row_of(i);
+                record_sample(program.samples.rows[at], plot.x, f, failed, r, table_connected);
+                program.record.visited[at] = true;
                 last_recorded_row = r;
             }
             if (!point.drawn) continue;

@@ -10,13 +10,7 @@
 namespace velmarin {
 namespace {
 
-struct NamedKey {
-    std::string_view name;
-    char code;      // the character, or the scan code of an extended key
-    bool extended;  // sent as code 0 followed by the scan code
-};
-
-constexpr std::array<NamedKey, 12> named_keys{{
+constexpr std::array<keys::NamedKey, 12> named_keys{{
     {"enter", keys::enter, false},
     {"esc", keys::esc, false},
     {"bs", keys::backspace, false},
@@ -48,9 +42,8 @@ ScannedKey scan_key(std::string_view script, std::size_t at) {
     if (close == std::string_view::npos)
         return {0, {}, "unterminated key name {" + excerpt(script.substr(at + 1))};
     const std::string_view name = script.substr(at + 1, close - at - 1);
-    for (const NamedKey& k : named_keys) {
-        if (k.name == name)
-            return {close - at + 1, k.extended ? keys::extended(k.code) : std::string(1, k.code), {}};
+    for (const keys::NamedKey& k : named_keys) {
+        if (k.name == name) return {close - at + 1, k.key(), {}};
     }
     return {0, {}, "unknown key name {" + excerpt(name, "}")};
 }

@@ -80,6 +80,15 @@ inline constexpr char scan_del = 83;
 inline std::string extended(char scan) {
     return std::string{'\0', scan};
 }
+
+// A key in a table of keys by name: its character, or the scan code of an extended key.
+struct NamedKey {
+    std::string_view name;
+    char code;
+    bool extended;  // sent as code 0 followed by the scan code
+
+    std::string key() const { return extended ? keys::extended(code) : std::string(1, code); }
+};
 }  // namespace keys
 
 }  // namespace velmarin

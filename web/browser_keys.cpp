@@ -8,13 +8,8 @@
 namespace velmarin {
 namespace {
 
-struct NamedKey {
-    std::string_view name;  // KeyboardEvent.key; the short names are older browsers'
-    char code;              // the character, or the scan code of an extended key
-    bool extended;
-};
-
-constexpr std::array<NamedKey, 14> named_keys{{
+// By KeyboardEvent.key; the short names are older browsers'.
+constexpr std::array<keys::NamedKey, 14> named_keys{{
     {"Enter", keys::enter, false},
     {"Escape", keys::esc, false},
     {"Esc", keys::esc, false},
@@ -59,9 +54,8 @@ BrowserKey taken(std::string key) {
 BrowserKey translate_browser_key(const BrowserKeyEvent& event) {
     const bool alt_gr = event.ctrl && event.alt;
     if (!event.alt && !event.meta) {
-        for (const NamedKey& k : named_keys) {
-            if (k.name == event.key)
-                return taken(k.extended ? keys::extended(k.code) : std::string(1, k.code));
+        for (const keys::NamedKey& k : named_keys) {
+            if (k.name == event.key) return taken(k.key());
         }
     }
     if (!event.meta && !alt_gr && (event.ctrl || event.alt)) {
