@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/replay.h"
-#include "app/standard_output.h"
+#include "runner/replay.h"
+#include "runner/standard_output.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/standard_output.h"
+#include "runner/standard_output.h"
 #include "platform/key_file.h"
 #include "platform/key_script.h"
-#include "platform/sdl_screen.h"
+#include "window/sdl_screen.h"
 #include "settings/main_flow.h"
 
 namespace {

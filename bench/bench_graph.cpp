@@ -18,7 +18,7 @@
 #include "graph/curve.h"
 #include "graph/derivative.h"
 #include "graph/graph_screen.h"
-#include "graph/program.h"
+#include "settings/program.h"
 #include "platform/virtual_screen.h"
 #include "run_benchmarks.h"
 

@@ -19,7 +19,7 @@
 #include "core/evaluator.h"
 #include "fuzz/fuzz_verdict.h"
 #include "graph/graph_window.h"
-#include "graph/program.h"
+#include "settings/program.h"
 #include "platform/virtual_screen.h"
 
 namespace velmarin {

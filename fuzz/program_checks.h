@@ -9,7 +9,7 @@
 
 #include "fuzz/counting_screen.h"
 #include "fuzz/fuzz_verdict.h"
-#include "graph/program.h"
+#include "settings/program.h"
 #include "platform/key_script.h"
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"

@@ -76,19 +76,19 @@ void record_sample(SampleRow& row, double x, double f, bool failed, double r, bo
 
 }  // namespace
 
-void curve_pass(Program& program) {
-    const GraphWindow window = graph_window(program.settings);
-    const double n = program.settings.pixel_step;
-    PlotState& plot = program.plot;
+void curve_pass(const GraphRun& run) {
+    const GraphWindow window = graph_window(run.settings);
+    const double n = run.settings.pixel_step;
+    PlotState& plot = run.plot;
 
-    start_graph_record(program.record);
+    start_graph_record(run.record);
     plot.connect_flag = false;
     bool table_connected = false;  // the chain of recorded columns, apart from the drawn one
     double last_recorded_row = 0.0;
     CurvePoints points(n);
     // The points are evaluated a batch at a time, each value exactly as evaluate gives it.
     // The function is compiled once for the whole pass.
-    const PassFunction pass = prepare_pass(program.code);
+    const PassFunction pass = prepare_pass(run.code);
     ColumnBatch batch;
     std::array<CurvePoint, batch_columns> batch_points{};
     while (!points.done()) {
@@ -98,7 +98,7 @@ void curve_pass(Program& program) {
             batch_points[static_cast<std::size_t>(batch.count)] = point;
             batch.add(column_to_x(window, point.column), point.column);
         }
-        evaluate_batch(batch, pass, program.code, program.stack, program.memories, window.min_y);
+        evaluate_batch(batch, pass, run.code, run.stack, run.memories, window.min_y);
         for (int k = 0; k < batch.count; ++k) {
             const CurvePoint& point = batch_points[static_cast<std::size_t>(k)];
             const double i = point.column;
@@ -107,7 +107,7 @@ void curve_pass(Program& program) {
             plot.column = i;
             const bool connected_before = plot.connect_flag;
             plot.connect_flag = true;
-            const double f = batch_value(batch, k, program.code, program.stack, program.memories, plot);
+            const double f = batch_value(batch, k, run.code, run.stack, run.memories, plot);
             const bool failed = !plot.connect_flag;
             plot.connect_flag = connected_before && !failed;
             plot.last_value = f;
@@ -116,8 +116,8 @@ void curve_pass(Program& program) {
 
             if (point.recorded) {
                 const int at = sample_row_of(i);
-                record_sample(program.samples.rows[at], plot.x, f, failed, r, table_connected);
-                program.record.visited[at] = true;
+                record_sample(run.samples.rows[at], plot.x, f, failed, r, table_connected);
+                run.record.visited[at] = true;
                 last_recorded_row = r;
             }
             if (!point.drawn) continue;
@@ -126,9 +126,9 @@ void curve_pass(Program& program) {
                 plot.connect_flag = false;
             } else {
                 if (i > 0 && plot.connect_flag) {
-                    program.screen.draw_line(i, r, plot.prev_column, plot.prev_row, graph_color::curve);
+                    run.screen.draw_line(i, r, plot.prev_column, plot.prev_row, graph_color::curve);
                 }
-                program.screen.set_pixel(i, r, graph_color::curve);
+                run.screen.set_pixel(i, r, graph_color::curve);
                 plot.connect_flag = true;
             }
             plot.prev_column = i;
@@ -149,17 +149,17 @@ void show_legend(ScreenServices& screen, std::string_view translator_input) {
     screen.print_text(translator_input);
 }
 
-void plot_curve(Program& program) {
-    curve_pass(program);
-    show_legend(program.screen, translator_input(program.settings.function_text));
+void plot_curve(const GraphRun& run) {
+    curve_pass(run);
+    show_legend(run.screen, translator_input(run.settings.function_text));
     // Keys compare exactly: "Q", "T" and the two-character keys are other keys.
-    const std::string key = wait_for_graph_key(program.screen);
-    if (program.settings.calculus_mode == CalculusMode::integral) {
-        integrate(program);
+    const std::string key = wait_for_graph_key(run.screen);
+    if (run.settings.calculus_mode == CalculusMode::integral) {
+        integrate(run);
     } else if (key == "q") {
-        leave_graph(program.screen);
+        leave_graph(run.screen);
     } else {
-        plot_first_derivative(program, key);
+        plot_first_derivative(run, key);
     }
 }
 

@@ -119,14 +119,14 @@ void flash_tangent(ScreenServices& screen, const GraphWindow& window, double i, 
     screen.restore_rect(i - h, fy - h, under);
 }
 
-void derivative_pass(Program& program, int order, bool tangents) {
+void derivative_pass(const GraphRun& run, int order, bool tangents) {
     const DerivativeOrder& o = orders[order];
-    const GraphWindow window = graph_window(program.settings);
-    const double n = table_step(program.settings.pixel_step);
+    const GraphWindow window = graph_window(run.settings);
+    const double n = table_step(run.settings.pixel_step);
     const double threshold = draw_threshold(order, n);
     const bool with_tangents = tangents && order == 1;
-    SampleTable& samples = program.samples;
-    PlotState& plot = program.plot;
+    SampleTable& samples = run.samples;
+    PlotState& plot = run.plot;
 
     for (double i = 0; i <= graph_columns; i += n) {
         // At column 0, prev_column is the last column of the pass before.
@@ -144,7 +144,7 @@ void derivative_pass(Program& program, int order, bool tangents) {
         if (dx == 0) continue;
         const double q = (row.*o.source - prev.*o.source) / dx;
         if (o.result != nullptr) row.*o.result = q;
-        record_quotient(program.record, samples, order, ri, rp, q);
+        record_quotient(run.record, samples, order, ri, rp, q);
         plot.last_value = q;
         const double r = value_to_row(window, q);
         plot.last_row = r;
@@ -153,34 +153,34 @@ void derivative_pass(Program& program, int order, bool tangents) {
 
         if (with_tangents && tangent_column(i, ri)) {
             const double fy = value_to_row(window, row.f_value);
-            if (tangent_row(fy)) flash_tangent(program.screen, window, i, fy, q);
+            if (tangent_row(fy)) flash_tangent(run.screen, window, i, fy, q);
         }
 
         if (row.*o.source_flag == 0) clear_flags(samples, o.result_flag, i, {0, 1, 2, 4});
 
         if (i > threshold && prev.*o.source_flag == 1 && row.*o.source_flag == 1) {
             const Segment s = segment_at(order, i, r, p, plot.prev_row, n);
-            program.screen.draw_line(s.x1, s.y1, s.x2, s.y2, o.color);
-            record_segment(program.record, order, s, ri, rp);
+            run.screen.draw_line(s.x1, s.y1, s.x2, s.y2, o.color);
+            record_segment(run.record, order, s, ri, rp);
         }
         plot.prev_column = i;
         plot.prev_row = r;
     }
 }
 
-void plot_first_derivative(Program& program, std::string_view key) {
-    derivative_pass(program, 1, key == "t");
-    print_label(program.screen, 1, graph_color::first, "    derivative");
-    if (wait_for_graph_key(program.screen) == "q") {
-        leave_graph(program.screen);
+void plot_first_derivative(const GraphRun& run, std::string_view key) {
+    derivative_pass(run, 1, key == "t");
+    print_label(run.screen, 1, graph_color::first, "    derivative");
+    if (wait_for_graph_key(run.screen) == "q") {
+        leave_graph(run.screen);
     } else {
-        plot_higher_derivative(program, 2);
+        plot_higher_derivative(run, 2);
     }
 }
 
-void plot_higher_derivative(Program& program, int order) {
-    derivative_pass(program, order, false);
-    ScreenServices& screen = program.screen;
+void plot_higher_derivative(const GraphRun& run, int order) {
+    derivative_pass(run, order, false);
+    ScreenServices& screen = run.screen;
     switch (order) {
         case 2:
             print_label(screen, 1, graph_color::first, "1st");  // over the first label's blanks
@@ -197,7 +197,7 @@ void plot_higher_derivative(Program& program, int order) {
     if (order == highest_derivative || key == "q") {
         leave_graph(screen);
     } else {
-        plot_higher_derivative(program, order + 1);
+        plot_higher_derivative(run, order + 1);
     }
 }
 

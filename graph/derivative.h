@@ -5,19 +5,19 @@
 #include <string_view>
 
 #include "graph/graph_window.h"
-#include "graph/program.h"
+#include "graph/graph_run.h"
 
 namespace velmarin {
 
 // One pass of order 1 to 4 over the visited columns, from the samples of the order below.
 // tangents applies to order 1 only.
-void derivative_pass(Program& program, int order, bool tangents);
+void derivative_pass(const GraphRun& run, int order, bool tangents);
 
 // The first derivative (with tangents when key is "t"), its label, then the next key.
-void plot_first_derivative(Program& program, std::string_view key);
+void plot_first_derivative(const GraphRun& run, std::string_view key);
 
 // Order 2, 3 or 4, its labels, then the next key; returns once leave_graph has run.
-void plot_higher_derivative(Program& program, int order);
+void plot_higher_derivative(const GraphRun& run, int order);
 
 // Shows the tangent with world slope q through (i, fy) for a tenth of a second, then restores
 // the 41 by 41 square under it.

@@ -107,21 +107,21 @@ void label_window(ScreenServices& screen, const GraphWindow& window) {
     limit_label(screen, min_y_label, window.min_y);
 }
 
-GraphEnd open_graph_screen(Program& program) {
-    ScreenServices& screen = program.screen;
+GraphEnd open_graph_screen(const GraphRun& run) {
+    ScreenServices& screen = run.screen;
     set_up_graph_screen(screen);
     // The mode switch has put the cursor at row 1, column 1. The message stays while the
     // translator runs, and an aos text it rejects leaves its own message below it.
     screen.print_text(wait_message);
     screen.new_line();
-    if (!translate_function(translator_input(program.settings.function_text), program.settings.notation,
-                            program.code, screen)) {
+    if (!translate_function(translator_input(run.settings.function_text), run.settings.notation,
+                            run.code, screen)) {
         return GraphEnd::function_error;
     }
     screen.clear_screen();
     draw_window_frame(screen);
-    label_window(screen, graph_window(program.settings));
-    plot_curve(program);
+    label_window(screen, graph_window(run.settings));
+    plot_curve(run);
     return GraphEnd::back_to_form;
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "graph/graph_window.h"
-#include "graph/program.h"
+#include "graph/graph_run.h"
 #include "platform/screen_services.h"
 
 namespace velmarin {
@@ -13,7 +13,7 @@ enum class GraphEnd {
 };
 
 // Runs everything from the graph screen's set-up until the student leaves the graph.
-GraphEnd open_graph_screen(Program& program);
+GraphEnd open_graph_screen(const GraphRun& run);
 
 // The steps of open_graph_screen before the curve.
 void set_up_graph_screen(ScreenServices& screen);  // mode 9, graph palette, text in the frame colour

@@ -1,7 +1,7 @@
 // The graph area (columns 0 to 640, rows 0 to 320) and the mapping between world and pixels.
 #pragma once
 
-#include "settings/settings.h"
+#include "core/settings.h"
 
 namespace velmarin {
 

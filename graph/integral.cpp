@@ -51,24 +51,24 @@ bool add_strip(const SampleTable& samples, double i, double prev_column, float& 
 }
 
 // The running integral at column i, for the data table.
-void record_running_integral(Program& program, double i, float sum) {
-    if (const int row = sample_row_of(i); row >= 0) program.record.running_integral[row] = sum;
+void record_running_integral(const GraphRun& run, double i, float sum) {
+    if (const int row = sample_row_of(i); row >= 0) run.record.running_integral[row] = sum;
 }
 
 // Carries the running integral on from start in direction s until it passes bound, and stops
 // at the first column where it leaves the graph area, has no table row or f is undefined.
-void extend_running_integral(Program& program, const GraphWindow& window, float c_a, float start, float s,
+void extend_running_integral(const GraphRun& run, const GraphWindow& window, float c_a, float start, float s,
                              float bound, float& sum, double& prev_sum_row) {
-    PlotState& plot = program.plot;
+    PlotState& plot = run.plot;
     for (int k = 0; k < max_column_visits; ++k) {
         const double i = column_at(start, k, s);
         if (!not_passed(i, bound, s)) return;
-        if (i != c_a && !add_strip(program.samples, i, plot.prev_column, sum)) return;
-        record_running_integral(program, i, sum);
+        if (i != c_a && !add_strip(run.samples, i, plot.prev_column, sum)) return;
+        record_running_integral(run, i, sum);
         const double sum_row = value_to_row(window, sum);
         if (!row_on_graph(sum_row)) return;
         if (i != c_a) {
-            program.screen.draw_line(i, sum_row, plot.prev_column, prev_sum_row, running_integral_color);
+            run.screen.draw_line(i, sum_row, plot.prev_column, prev_sum_row, running_integral_color);
         }
         plot.prev_column = i;
         prev_sum_row = sum_row;
@@ -77,10 +77,10 @@ void extend_running_integral(Program& program, const GraphWindow& window, float 
 
 }  // namespace
 
-void integrate(Program& program) {
-    ScreenServices& screen = program.screen;
-    PlotState& plot = program.plot;
-    const Settings& settings = program.settings;
+void integrate(const GraphRun& run) {
+    ScreenServices& screen = run.screen;
+    PlotState& plot = run.plot;
+    const Settings& settings = run.settings;
     const GraphWindow window = graph_window(settings);
 
     const float c_a = x_to_column(window, settings.limit_a);
@@ -103,16 +103,16 @@ void integrate(Program& program) {
         if (!not_passed(i, c_b, s)) break;
         const int row = sample_row_of(i);
         if (row < 0) break;
-        const SampleRow& sample = program.samples.rows[static_cast<std::size_t>(row)];
+        const SampleRow& sample = run.samples.rows[static_cast<std::size_t>(row)];
         const double fy = value_to_row(window, sample.f_value);
         plot.last_row = fy;
         undefined = undefined || sample.f_undefined;
         if (!sample.f_undefined) {
             screen.draw_line(i, fy, i, axis, shading_color);
-            if (!undefined && i != c_a && !add_strip(program.samples, i, plot.prev_column, sum)) break;
+            if (!undefined && i != c_a && !add_strip(run.samples, i, plot.prev_column, sum)) break;
             screen.set_pixel(i, fy, curve_color);
         }
-        if (!undefined) record_running_integral(program, i, sum);
+        if (!undefined) record_running_integral(run, i, sum);
         const double sum_row = value_to_row(window, sum);
         if (!undefined && i != c_a) {
             screen.draw_line(i, sum_row, plot.prev_column, prev_sum_row, running_integral_color);
@@ -138,9 +138,9 @@ void integrate(Program& program) {
     if (limits_on_table) {
         // Beyond b to the screen edge, then from a to the opposite edge, afresh from 0.
         const float far_edge = s > 0 ? last_screen_column : 0.0f;
-        if (!undefined) extend_running_integral(program, window, c_a, c_b, s, far_edge, sum, prev_sum_row);
+        if (!undefined) extend_running_integral(run, window, c_a, c_b, s, far_edge, sum, prev_sum_row);
         sum = 0.0f;
-        extend_running_integral(program, window, c_a, c_a, -s, last_screen_column - far_edge, sum,
+        extend_running_integral(run, window, c_a, c_a, -s, last_screen_column - far_edge, sum,
                                 prev_sum_row);
     }
 

@@ -8,7 +8,7 @@
 #include "platform/pc_colors.h"
 #include "platform/screen_services.h"
 #include "settings/form_entries.h"
-#include "settings/settings.h"
+#include "core/settings.h"
 
 namespace velmarin {
 

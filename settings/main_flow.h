@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "graph/program.h"
+#include "settings/program.h"
 #include "settings/form_entries.h"
 #include "settings/opening_screens.h"
 

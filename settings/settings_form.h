@@ -6,7 +6,7 @@
 
 #include "platform/screen_services.h"
 #include "settings/form_state.h"
-#include "settings/settings.h"
+#include "core/settings.h"
 
 namespace velmarin {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_scale.h"
+#include "files/picture_scale.h"
 #include "support/gif_support.h"
 #include "support/replay_support.h"
 #include "support/scratch_dir.h"

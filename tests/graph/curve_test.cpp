@@ -14,11 +14,11 @@ namespace velmarin {
 namespace {
 
 using testing::Call;
-using testing::GraphRun;
+using testing::GraphFixture;
 using testing::Window;
 
 TEST(Curve, DefaultGraphIsTheJoinedDiagonalAndQLeaves) {
-    GraphRun run({"q"}, "x", Notation::aos);
+    GraphFixture run({"q"}, "x", Notation::aos);
     EXPECT_EQ(open_graph_screen(run.program), GraphEnd::back_to_form);
 
     const std::vector<Call> points = run.screen.in_color("set_pixel", 11);
@@ -57,7 +57,7 @@ TEST(Curve, VisitsEveryNthColumnUpTo640) {
         double last;
     } const cases[] = {{320, 3, 640}, {7, 92, 637}, {1.5, 427, 639}, {0.5, 1281, 640}};
     for (const Case& c : cases) {
-        GraphRun run({}, "0.5", Notation::rpn, {}, c.n);
+        GraphFixture run({}, "0.5", Notation::rpn, {}, c.n);
         ASSERT_TRUE(run.translate());
         curve_pass(run.program);
         const std::vector<Call> points = run.screen.of("set_pixel");
@@ -71,7 +71,7 @@ TEST(Curve, VisitsEveryNthColumnUpTo640) {
 }
 
 TEST(Curve, UndefinedValuesAreLeftOutAndTheCurveStartsAsAPoint) {
-    GraphRun run({}, "sqrt x", Notation::aos, {-1, 1, 0, 1});
+    GraphFixture run({}, "sqrt x", Notation::aos, {-1, 1, 0, 1});
     ASSERT_TRUE(run.translate());
     curve_pass(run.program);
     const std::vector<Call> points = run.screen.of("set_pixel");
@@ -91,7 +91,7 @@ TEST(Curve, UndefinedValuesAreLeftOutAndTheCurveStartsAsAPoint) {
 
 TEST(Curve, LeavingThroughTheTopAndComingBackGivesTwoPieces) {
     // 2 - 8 (x - 0.5)^2 rises above 1 in the middle of the window.
-    GraphRun run({}, "2 x 0.5 - sqr 8 * -");
+    GraphFixture run({}, "2 x 0.5 - sqr 8 * -");
     ASSERT_TRUE(run.translate());
     curve_pass(run.program);
     const std::vector<Call> points = run.screen.of("set_pixel");
@@ -107,7 +107,7 @@ TEST(Curve, LeavingThroughTheTopAndComingBackGivesTwoPieces) {
 }
 
 TEST(Curve, VariableVStartsFromWhatThePassBeforeLeft) {
-    GraphRun run({}, "v 1 +");
+    GraphFixture run({}, "v 1 +");
     ASSERT_TRUE(run.translate());
     curve_pass(run.program);  // the first graph of the run: v starts at 0
     EXPECT_EQ(run.program.samples.rows[0].f_value, 1);
@@ -121,7 +121,7 @@ TEST(Curve, VariableVStartsFromWhatThePassBeforeLeft) {
 // What one graph leaves in the run's records (the flag of the last point, the previous column)
 // does not reach into the next: the same settings draw the same picture again.
 TEST(Curve, SecondGraphOfTheRunDrawsTheSame) {
-    GraphRun run({"q", "q"}, "x sqr");
+    GraphFixture run({"q", "q"}, "x sqr");
     std::vector<std::uint8_t> planes[2];
     for (std::vector<std::uint8_t>& plane : planes) {
         EXPECT_EQ(open_graph_screen(run.program), GraphEnd::back_to_form);
@@ -132,7 +132,7 @@ TEST(Curve, SecondGraphOfTheRunDrawsTheSame) {
 }
 
 TEST(Curve, LegendShowsTheTranslatorInputOnRow23) {
-    GraphRun run({"q"}, "x", Notation::aos);
+    GraphFixture run({"q"}, "x", Notation::aos);
     open_graph_screen(run.program);
     // Read before leave_graph clears it: the legend is the last text of the curve.
     const std::vector<Call> texts = run.screen.of("print_text");
@@ -148,7 +148,7 @@ TEST(Curve, LegendShowsTheTranslatorInputOnRow23) {
 
 TEST(Curve, IntegralModeTakesEveryKeyToTheIntegral) {
     // "q" does not leave at once: the integral runs and waits for its own key.
-    GraphRun run({"q", "z"}, "x", Notation::aos);
+    GraphFixture run({"q", "z"}, "x", Notation::aos);
     run.program.settings.calculus_mode = CalculusMode::integral;
     EXPECT_EQ(open_graph_screen(run.program), GraphEnd::back_to_form);
     EXPECT_EQ(run.screen.inner().keys_left(), 0u);

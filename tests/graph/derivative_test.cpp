@@ -17,24 +17,24 @@ namespace velmarin {
 namespace {
 
 using testing::Call;
-using testing::GraphRun;
+using testing::GraphFixture;
 using testing::Window;
 
 constexpr int colors[] = {0, 12, 13, 14, 10};
 
 // The curve pass for an rpn function, ready for the derivative passes.
-void plot(GraphRun& run) {
+void plot(GraphFixture& run) {
     ASSERT_TRUE(run.translate());
     curve_pass(run.program);
     run.screen.forget();
 }
 
-const SampleRow& row(const GraphRun& run, int i) {
+const SampleRow& row(const GraphFixture& run, int i) {
     return run.program.samples.rows[i];
 }
 
 TEST(DerivativePass, FirstDerivativeOfSquareIsTwoXFromColumnThree) {
-    GraphRun run({}, "x sqr");
+    GraphFixture run({}, "x sqr");
     plot(run);
     derivative_pass(run.program, 1, false);
     const std::vector<Call> segments = run.screen.of("draw_line");
@@ -55,7 +55,7 @@ TEST(DerivativePass, FirstDerivativeOfSquareIsTwoXFromColumnThree) {
 }
 
 TEST(DerivativePass, ColumnZeroIsTakenAgainstThePreviousPassLastColumnAndNotDrawn) {
-    GraphRun run({}, "x sqr", Notation::rpn, {}, 7);  // the curve pass ends at column 637
+    GraphFixture run({}, "x sqr", Notation::rpn, {}, 7);  // the curve pass ends at column 637
     plot(run);
     derivative_pass(run.program, 1, false);
     const double x637 = 637.0 / 640;
@@ -65,7 +65,7 @@ TEST(DerivativePass, ColumnZeroIsTakenAgainstThePreviousPassLastColumnAndNotDraw
 
 // f = x: the first derivative is 1 along the top row; the others are 0 along the bottom row.
 TEST(DerivativePass, LineHasDerivativesOneThenZero) {
-    GraphRun run({}, "x");
+    GraphFixture run({}, "x");
     plot(run);
     struct Case {
         int order;
@@ -91,7 +91,7 @@ TEST(DerivativePass, LineHasDerivativesOneThenZero) {
 
 // The first segment of each order with n = 10: where it is formed and where it is drawn.
 TEST(DerivativePass, HigherOrdersDrawFurtherLeftAndStartLater) {
-    GraphRun run({}, "x", Notation::rpn, {}, 10);
+    GraphFixture run({}, "x", Notation::rpn, {}, 10);
     plot(run);
     struct Case {
         int order;
@@ -113,7 +113,7 @@ int drawn_lag(int order) {
 }
 
 // The row of the quotient of an order formed at column c (n = 1); order 4 stores none.
-double formed_row(const GraphRun& run, int order, int c) {
+double formed_row(const GraphFixture& run, int order, int c) {
     const SampleRow& here = row(run, c);
     const SampleRow& before = row(run, c - 1);
     const double q = order == 1   ? here.d1
@@ -124,7 +124,7 @@ double formed_row(const GraphRun& run, int order, int c) {
 }
 
 TEST(DerivativePass, SineGivesCosineMinusSineMinusCosineAndSine) {
-    GraphRun run({}, "x sin", Notation::rpn, {0, 6.28, -1, 1});
+    GraphFixture run({}, "x sin", Notation::rpn, {0, 6.28, -1, 1});
     plot(run);
     const GraphWindow w = graph_window(run.program.settings);
     const double dx = 6.28 / 640;
@@ -163,7 +163,7 @@ TEST(DerivativePass, SineGivesCosineMinusSineMinusCosineAndSine) {
 }
 
 // Which columns i of a pass formed a segment; the segment's near end tells, per order.
-std::set<int> forming_columns(const GraphRun& run, int order) {
+std::set<int> forming_columns(const GraphFixture& run, int order) {
     std::set<int> columns;
     for (const Call& s : run.screen.of("draw_line")) {
         columns.insert(static_cast<int>(s.args[0]) + drawn_lag(order));
@@ -187,7 +187,7 @@ TEST(DerivativePass, BreaksAroundAFaultWidenWithEachOrder) {
         {"jump", false, {0, 299, 305, 309, 313}},
     };
     for (const Case& c : cases) {
-        GraphRun run({}, "x", Notation::rpn, {0, 0.625, 0, 1});
+        GraphFixture run({}, "x", Notation::rpn, {0, 0.625, 0, 1});
         SampleTable& samples = run.program.samples;
         for (int i = 0; i <= 640; ++i) {
             const double x = i / 1024.0;
@@ -228,7 +228,7 @@ TEST(DerivativePass, FlagsClearedAtHalfColumnsFollowTheRoundedColumns) {
         {6, {6, 7, 8, 10}},
     };
     for (const Case& c : cases) {
-        GraphRun run({}, "x", Notation::rpn, {}, 1.5);
+        GraphFixture run({}, "x", Notation::rpn, {}, 1.5);
         SampleTable& samples = run.program.samples;
         for (int i = 0; i <= 640; ++i) {
             samples.rows[i] = {.f_value = i / 640.0, .connect = 1, .d1_valid = 1, .x = i / 640.0};
@@ -245,7 +245,7 @@ TEST(DerivativePass, FlagsClearedAtHalfColumnsFollowTheRoundedColumns) {
 TEST(DerivativePass, FlagWritesBeyondTheLastRowAreDropped) {
     // Quotients of 10 lie far above the graph: at columns 637 to 640 the flag clearing aims at
     // rows up to 644, of which only those to 640 exist. The run's other records stay intact.
-    GraphRun run({}, "x 10 *", Notation::rpn, {0, 1, 0, 1});
+    GraphFixture run({}, "x 10 *", Notation::rpn, {0, 1, 0, 1});
     plot(run);
     derivative_pass(run.program, 1, false);
     for (int i = 630; i <= 640; ++i) EXPECT_EQ(row(run, i).d1_valid, 0) << i;
@@ -259,7 +259,7 @@ TEST(DerivativePass, FlagWritesBeyondTheLastRowAreDropped) {
 // them forms a quotient, against the last column that did.
 TEST(DerivativePass, StepsBelowOneNeverDivideByZero) {
     for (const double n : {0.5, 0.01}) {
-        GraphRun run({}, "x", Notation::rpn, {}, n);
+        GraphFixture run({}, "x", Notation::rpn, {}, n);
         plot(run);
         for (int order = 1; order <= 4; ++order) {
             derivative_pass(run.program, order, false);
@@ -301,7 +301,7 @@ TEST(Tangents, FlashOnEveryThirdColumnInsideTheArea) {
         {"0.5", "t", 0.01, 200, 21, 618},
     };
     for (const Case& c : cases) {
-        GraphRun run({"q"}, c.function, Notation::rpn, {}, c.n);
+        GraphFixture run({"q"}, c.function, Notation::rpn, {}, c.n);
         plot(run);
         plot_first_derivative(run.program, c.key);
         const std::vector<Call> saved = run.screen.of("save_rect");
@@ -332,7 +332,7 @@ TEST(Tangents, FlashOnEveryThirdColumnInsideTheArea) {
 TEST(Tangents, LeaveTheScreenAsTheyFoundIt) {
     std::vector<std::uint8_t> planes[2];
     for (const int with_tangents : {0, 1}) {
-        GraphRun run({"q"}, "x sqr", Notation::rpn, {0, 1, 0, 1});
+        GraphFixture run({"q"}, "x sqr", Notation::rpn, {0, 1, 0, 1});
         run.screen.set_mode(9);
         plot(run);
         plot_first_derivative(run.program, with_tangents ? "t" : "T");
@@ -343,7 +343,7 @@ TEST(Tangents, LeaveTheScreenAsTheyFoundIt) {
 }
 
 TEST(Tangents, DerivativeSegmentIsDrawnAfterTheRestore) {
-    GraphRun run({"q"}, "0.5");
+    GraphFixture run({"q"}, "0.5");
     plot(run);
     plot_first_derivative(run.program, "t");
     const std::vector<Call>& calls = run.screen.calls();

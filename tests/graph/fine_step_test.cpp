@@ -15,7 +15,7 @@ namespace velmarin {
 namespace {
 
 using testing::Call;
-using testing::GraphRun;
+using testing::GraphFixture;
 using testing::Window;
 
 struct FineGraph {
@@ -35,7 +35,7 @@ FineGraph draw(const std::string& function, Window w, double n) {
     FineGraph out;
     {
         // The curve, then t and three keys for the tangents and the four orders.
-        GraphRun run({"t", "d", "d", "d", "q"}, function, Notation::aos, w, n);
+        GraphFixture run({"t", "d", "d", "d", "q"}, function, Notation::aos, w, n);
         EXPECT_TRUE(run.translate());
         plot_curve(run.program);
         out.table.assign(run.program.samples.rows.begin(), run.program.samples.rows.end());
@@ -44,7 +44,7 @@ FineGraph draw(const std::string& function, Window w, double n) {
         }
         out.curve_points = run.screen.in_color("set_pixel", 11).size();
     }
-    GraphRun run({"q"}, function, Notation::aos, w, n);
+    GraphFixture run({"q"}, function, Notation::aos, w, n);
     run.program.settings.limit_a = static_cast<float>(w.min_x);
     run.program.settings.limit_b = static_cast<float>(w.max_x);
     EXPECT_TRUE(run.translate());

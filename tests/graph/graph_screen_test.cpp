@@ -15,12 +15,12 @@ namespace velmarin {
 namespace {
 
 using testing::Call;
-using testing::GraphRun;
+using testing::GraphFixture;
 using testing::RecordingScreen;
 using testing::Window;
 
 TEST(GraphScreen, SetsUpPaletteAndShowsTheWaitMessageOnlyWhileTranslating) {
-    GraphRun run({"q"}, "x", Notation::aos);
+    GraphFixture run({"q"}, "x", Notation::aos);
     open_graph_screen(run.program);
     const std::vector<Call>& calls = run.screen.calls();
     ASSERT_GT(calls.size(), 22u);
@@ -43,7 +43,7 @@ TEST(GraphScreen, SetsUpPaletteAndShowsTheWaitMessageOnlyWhileTranslating) {
 // An aos text the translator rejects leaves its message under the wait message and ends the
 // graph there; an unclosed "(" that no operation takes is no error and plots as usual.
 TEST(GraphScreen, FunctionErrorEndsBeforeTheFrame) {
-    GraphRun run({}, "2*(x", Notation::aos);
+    GraphFixture run({}, "2*(x", Notation::aos);
     EXPECT_EQ(open_graph_screen(run.program), GraphEnd::function_error);
     EXPECT_TRUE(run.screen.of("draw_line").empty());
     EXPECT_TRUE(run.screen.of("clear_screen").empty());
@@ -51,7 +51,7 @@ TEST(GraphScreen, FunctionErrorEndsBeforeTheFrame) {
     EXPECT_EQ(run.screen.model().text_row(1).substr(0, 29), "Wait while I think...........");
     EXPECT_EQ(run.screen.model().text_row(2).substr(0, 22), "error in function2*(x ");
 
-    GraphRun unclosed({"q"}, "(x", Notation::aos);
+    GraphFixture unclosed({"q"}, "(x", Notation::aos);
     EXPECT_EQ(open_graph_screen(unclosed.program), GraphEnd::back_to_form);
 }
 
@@ -142,7 +142,7 @@ TEST(GraphScreen, KeysLeadThroughTheDerivativesBackToTheForm) {
          1},
     };
     for (const Case& c : cases) {
-        GraphRun run(c.keys, "x", Notation::aos);
+        GraphFixture run(c.keys, "x", Notation::aos);
         EXPECT_EQ(open_graph_screen(run.program), GraphEnd::back_to_form);
         std::vector<std::string> labels;
         bool after_legend = false;
@@ -163,7 +163,7 @@ TEST(GraphScreen, KeysLeadThroughTheDerivativesBackToTheForm) {
 // The labels of the four orders on row 24, each in its order's colour; "1st" completes the
 // first one once the second order is drawn.
 TEST(GraphScreen, DerivativeLabelsInTheirColours) {
-    GraphRun run({"a", "b", "c", "d", "q"}, "x", Notation::aos);
+    GraphFixture run({"a", "b", "c", "d", "q"}, "x", Notation::aos);
     open_graph_screen(run.program);
     const DisplayModel& shown = run.screen.at_key();  // as the fourth order waits for its key
     struct Label {
@@ -192,7 +192,7 @@ TEST(GraphScreen, DegenerateWindowsOpenAndReturn) {
     };
     for (const Window& w : windows) {
         for (const char* function : {"x", "x sqr", "1 x /"}) {
-            GraphRun run({"t", "a", "b", "c", "q"}, function, Notation::rpn, w, 1);
+            GraphFixture run({"t", "a", "b", "c", "q"}, function, Notation::rpn, w, 1);
             EXPECT_EQ(open_graph_screen(run.program), GraphEnd::back_to_form) << function;
             EXPECT_EQ(run.screen.inner().keys_left(), 0u);
         }

@@ -6,6 +6,7 @@
 
 #include "aos/translate_function.h"
 #include "graph/graph_screen.h"
+#include "settings/program.h"
 #include "recording_screen.h"
 
 namespace velmarin::testing {
@@ -15,8 +16,8 @@ struct Window {
 };
 
 // One graph: a screen with its scripted keys and the program's records.
-struct GraphRun {
-    explicit GraphRun(std::vector<std::string> keys = {}, std::string function = "x",
+struct GraphFixture {
+    explicit GraphFixture(std::vector<std::string> keys = {}, std::string function = "x",
                       Notation notation = Notation::rpn, Window w = {}, double n = 1)
         : screen(keys), program(screen) {
         Settings& s = program.settings;

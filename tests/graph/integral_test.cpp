@@ -285,7 +285,7 @@ TEST(Integral, UndefinedColumnsMakeTheIntegralUndefined) {
         {"sqrt x", {0, 1, 0, 1}, 0.0f, 1.0f, ""},
     };
     for (const Case& c : cases) {
-        testing::GraphRun run({"q"}, c.function, Notation::aos, c.w);
+        testing::GraphFixture run({"q"}, c.function, Notation::aos, c.w);
         run.program.settings.limit_a = c.a;
         run.program.settings.limit_b = c.b;
         ASSERT_TRUE(run.translate());

@@ -1,7 +1,7 @@
 // The animation of a run: frames merged where the picture did not change, only the changed
 // rectangle stored, delays in whole centiseconds from the running time, and the recorder that
 // takes a picture at each wait of the program.
-#include "platform/animation.h"
+#include "files/animation.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation_recorder.h"
+#include "files/animation_recorder.h"
 #include "platform/virtual_screen.h"
 #include "support/gif_support.h"
 

@@ -1,6 +1,6 @@
 // The GIF writer, read back by giflib's decoder: the palette of the 64 display colours, the loop,
 // frames laid over each other with their delays, and the frames it refuses.
-#include "platform/gif_file.h"
+#include "files/gif_file.h"
 
 #include <gtest/gtest.h>
 

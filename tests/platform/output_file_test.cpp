@@ -1,6 +1,6 @@
 // Output files: written whole or not at all, through links to the file they lead to, with the
 // earlier file's permissions; and which paths name one file.
-#include "platform/output_file.h"
+#include "files/output_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
 // Pictures for print: the sizes of --scale and --aspect 4:3, whole pixels repeated and never
 // blended, and the rows of a 4:3 picture taken from the nearest screen row.
-#include "platform/picture_scale.h"
+#include "files/picture_scale.h"
 
 #include <gtest/gtest.h>
 

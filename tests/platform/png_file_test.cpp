@@ -1,6 +1,6 @@
 // The PNG writer: every picture, from runs and repeated rows to noise, must come back exactly from
 // libpng, and its chunks must pass zlib's own checks (CRCs and the stream's Adler-32).
-#include "platform/png_file.h"
+#include "files/png_file.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "fuzz/counting_screen.h"
-#include "graph/program.h"
+#include "settings/program.h"
 #include "platform/display_model.h"
 #include "platform/key_script.h"
 #include "platform/virtual_screen.h"

@@ -1,6 +1,6 @@
 // The window's pure parts, without a display: SDL events to the program's keys, and the size of
 // the first window.
-#include "platform/sdl_keys.h"
+#include "window/sdl_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/picture_fit.h"
-#include "platform/sdl_screen.h"
+#include "window/sdl_screen.h"
 #include "support/key_strings.h"
 #include "window/sdl_events.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/picture_fit.h"
-#include "platform/sdl_screen.h"
+#include "window/sdl_screen.h"
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"
 #include "window/sdl_events.h"

@@ -4,10 +4,11 @@
 #include "core/code_table.h"
 #include "core/machine.h"
 #include "core/plot_state.h"
+#include "core/settings.h"
 #include "graph/graph_record.h"
+#include "graph/graph_run.h"
 #include "graph/sample_table.h"
 #include "platform/screen_services.h"
-#include "settings/settings.h"
 
 namespace velmarin {
 
@@ -22,6 +23,10 @@ struct Program {
     SampleTable samples;
     PlotState plot;
     GraphRecord record;  // for the runner's data table only
+
+    // The records a graph works on: lent for the graph's time, so a Program goes wherever a
+    // graph pass is called.
+    operator GraphRun() { return {screen, settings, code, stack, memories, samples, plot, record}; }
 };
 
 }  // namespace velmarin

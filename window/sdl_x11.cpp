@@ -1,5 +1,5 @@
 // The X11 look-ups of the desktop window, kept here so that Xlib's macros meet no other code.
-#include "platform/sdl_x11.h"
+#include "window/sdl_x11.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>

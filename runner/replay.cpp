@@ -1,7 +1,7 @@
 // velmarin-replay: runs the whole program on a virtual screen from a key script and writes what
 // it shows. A long script is parsed a piece at a time, so a script of many megabytes never sits in
 // memory as one key string each.
-#include "app/replay.h"
+#include "runner/replay.h"
 
 #include <array>
 #include <charconv>
@@ -12,17 +12,17 @@
 #include <string_view>
 #include <utility>
 
-#include "app/data_table.h"
+#include "files/data_table.h"
 #include "graph/sample_table.h"
-#include "platform/animation.h"
-#include "platform/animation_recorder.h"
+#include "files/animation.h"
+#include "files/animation_recorder.h"
 #include "platform/display_model.h"
-#include "platform/gif_file.h"
+#include "files/gif_file.h"
 #include "platform/key_file.h"
 #include "platform/key_script.h"
-#include "platform/output_file.h"
-#include "platform/picture_scale.h"
-#include "platform/png_file.h"
+#include "files/output_file.h"
+#include "files/picture_scale.h"
+#include "files/png_file.h"
 #include "platform/quoted_text.h"
 #include "platform/trace_screen.h"
 #include "platform/virtual_screen.h"

@@ -1,6 +1,6 @@
 // The moments a window would present the picture, taken from the screen calls: the program shows
 // the screen only while it waits, for a key or for a tenth of a second of a tangent line.
-#include "platform/animation_recorder.h"
+#include "files/animation_recorder.h"
 
 #include <string_view>
 #include <variant>

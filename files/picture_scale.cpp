@@ -1,6 +1,6 @@
 // Enlarged pictures for print and for animations: whole pixels repeated, never blended, so that a
 // worksheet shows exactly the colours the student's screen shows.
-#include "platform/picture_scale.h"
+#include "files/picture_scale.h"
 
 #include <algorithm>
 #include <cstddef>

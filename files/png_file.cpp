@@ -2,7 +2,7 @@
 // their CRCs. The pixel rows are compressed by ISA-L's igzip, which packs a screen's long runs in
 // a fraction of the time zlib's deflate takes over the same 672 KB, and handed to libpng as IDAT
 // chunks.
-#include "platform/png_file.h"
+#include "files/png_file.h"
 
 #include <isa-l/igzip_lib.h>
 #include <png.h>
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/output_file.h"
+#include "files/output_file.h"
 
 namespace velmarin {
 

@@ -1,7 +1,7 @@
 // GIF animations through giflib's streaming encoder: the screen descriptor with the palette, the
 // application block that makes viewers loop, then per frame a graphics control block (delay,
 // nothing disposed) and the LZW-packed rectangle.
-#include "platform/gif_file.h"
+#include "files/gif_file.h"
 
 #include <gif_lib.h>
 

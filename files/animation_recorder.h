@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "platform/animation.h"
+#include "files/animation.h"
 #include "platform/display_model.h"
 #include "platform/screen_forwarder.h"
 

@@ -1,6 +1,6 @@
 // The desktop window's key translation: SDL's key presses and text input as the program's keys,
 // the way a PC keyboard gave them.
-#include "platform/sdl_keys.h"
+#include "window/sdl_keys.h"
 
 #include <SDL.h>
 

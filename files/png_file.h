@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/display_model.h"
-#include "platform/output_file.h"
+#include "files/output_file.h"
 
 namespace velmarin {
 

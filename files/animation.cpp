@@ -1,7 +1,7 @@
 // Frames from the pictures of a run's waits: equal pictures merge, a frame is the changed rectangle
 // enlarged for print, and delays are whole centiseconds taken from the running time, so that
 // rounding never adds up over a long animation.
-#include "platform/animation.h"
+#include "files/animation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // The data table of the runner's --data. A cell stays blank where f is undefined, where a
 // derivative was not drawn at the column or derives from a fallback value, where no running
 // integral was computed, and for infinities, which no spreadsheet reads as numbers.
-#include "app/data_table.h"
+#include "files/data_table.h"
 
 #include <array>
 #include <charconv>

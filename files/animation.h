@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/display_model.h"
-#include "platform/gif_file.h"
-#include "platform/picture_scale.h"
+#include "files/gif_file.h"
+#include "files/picture_scale.h"
 
 namespace velmarin {
 

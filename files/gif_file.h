@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/picture_scale.h"
+#include "files/picture_scale.h"
 
 struct GifFileType;
 

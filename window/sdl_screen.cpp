@@ -1,6 +1,6 @@
 // The desktop screen: shows the display model in an SDL2 window, turns SDL events into the
 // program's keys, and waits in real time while keeping the window responsive.
-#include "platform/sdl_screen.h"
+#include "window/sdl_screen.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/picture_fit.h"
-#include "platform/sdl_keys.h"
-#include "platform/sdl_x11.h"
+#include "window/sdl_keys.h"
+#include "window/sdl_x11.h"
 
 namespace velmarin {
 

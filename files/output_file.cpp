@@ -1,5 +1,5 @@
 // The runner's output files: a new file beside the target, renamed over it once complete.
-#include "platform/output_file.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
