@@ -32,27 +32,27 @@ endforeach()
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${velmarin_packaging_dir}/changelog @ONLY)
 velmarin_gzip(${velmarin_packaging_dir}/changelog ${velmarin_packaging_dir}/changelog.gz)
 
-# The icon: the runner draws the graph of packaging/icon.keys, and make_icon cuts out of it the
+# The icon: make_icon draws the graph of packaging/icon.keys as the runner would, and cuts out of it the
 # square of columns 80 to 319 and rows 28 to 267, one period of sin x and its four derivatives
 # clear of every label: the labels of text row 2 end at pixel row 27, and the min x label of
 # text row 13 ends at pixel column 79.
 set(VELMARIN_ICON_SIZES 64 128)
 add_executable(make_icon ${PROJECT_SOURCE_DIR}/packaging/make_icon.cpp)
 target_compile_options(make_icon PRIVATE ${VELMARIN_WARNINGS})
-target_link_libraries(make_icon PRIVATE PNG::PNG)
+target_link_libraries(make_icon PRIVATE velmarin_files)
 set(velmarin_icons "")
 foreach(size IN LISTS VELMARIN_ICON_SIZES)
   list(APPEND velmarin_icons ${velmarin_packaging_dir}/velmarin-${size}.png)
 endforeach()
 add_custom_command(OUTPUT ${velmarin_icons}
   COMMAND ${CMAKE_COMMAND}
-    -DREPLAY=$<TARGET_FILE:velmarin-replay> -DMAKE_ICON=$<TARGET_FILE:make_icon>
+    -DMAKE_ICON=$<TARGET_FILE:make_icon>
     -DKEYS=${PROJECT_SOURCE_DIR}/packaging/icon.keys -DLEFT=80 -DTOP=28 -DSIDE=240
     "-DSIZES=${VELMARIN_ICON_SIZES}" -DOUT_DIR=${velmarin_packaging_dir}
     -P ${PROJECT_SOURCE_DIR}/packaging/render_icon.cmake
-  DEPENDS velmarin-replay make_icon ${PROJECT_SOURCE_DIR}/packaging/icon.keys
+  DEPENDS make_icon ${PROJECT_SOURCE_DIR}/packaging/icon.keys
     ${PROJECT_SOURCE_DIR}/packaging/render_icon.cmake
-  COMMENT "Drawing the desktop icon with velmarin-replay"
+  COMMENT "Drawing the desktop icon"
   VERBATIM)
 add_custom_target(velmarin_packaging_files ALL DEPENDS ${velmarin_gzipped} ${velmarin_icons})
 

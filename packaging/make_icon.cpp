@@ -1,9 +1,8 @@
-// Build-time helper: turns a screen picture written by velmarin-replay into the desktop icon by
-// cutting a square out of it and shrinking that square to the icon's size.
+// Build-time helper: draws the desktop icon with the program itself. It runs the key file on a
+// virtual screen, as velmarin-replay would, cuts a square out of the screen it shows and shrinks
+// that square to the icon's size.
 //
-//   make_icon SCREEN.png LEFT TOP SIDE SIZE ICON.png
-#include <png.h>
-
+//   make_icon KEYS LEFT TOP SIDE SIZE ICON.png
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -11,47 +10,44 @@
 #include <string_view>
 #include <vector>
 
+#include "files/png_file.h"
+#include "platform/key_file.h"
+#include "platform/key_script.h"
+#include "platform/virtual_screen.h"
+#include "settings/main_flow.h"
+#include "settings/program.h"
+
 namespace {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, row by row
-};
+using velmarin::RgbImage;
 
-bool read_picture(const char* path, Picture& picture) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&png, path) == 0) return false;
-    png.format = PNG_FORMAT_RGB;
-    picture.width = static_cast<int>(png.width);
-    picture.height = static_cast<int>(png.height);
-    picture.rgb.assign(PNG_IMAGE_SIZE(png), 0);
-    const bool read = png_image_finish_read(&png, nullptr, picture.rgb.data(), 0, nullptr) != 0;
-    png_image_free(&png);
-    return read;
+// The screen the key file leads to; false when the file cannot be read or the program does not
+// end waiting for a key on what the file drew.
+bool draw_screen(const char* keys_path, RgbImage& screen) {
+    const velmarin::LoadedKeyFile lesson = velmarin::load_key_file(keys_path);
+    if (!lesson.error.empty()) {
+        std::cerr << "make_icon: " << lesson.error << '\n';
+        return false;
+    }
+    velmarin::VirtualScreen virtual_screen(velmarin::parse_key_script(lesson.script).keys);
+    velmarin::Program program(virtual_screen);
+    if (velmarin::run_program(program) != velmarin::ProgramEnd::screen_gone) {
+        std::cerr << "make_icon: " << keys_path << " does not end on a waiting screen\n";
+        return false;
+    }
+    screen = virtual_screen.model().render();
+    return true;
 }
 
-bool write_picture(const char* path, const Picture& picture) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(picture.width);
-    png.height = static_cast<png_uint_32>(picture.height);
-    png.format = PNG_FORMAT_RGB;
-    const bool written = png_image_write_to_file(&png, path, 0, picture.rgb.data(), 0, nullptr) != 0;
-    png_image_free(&png);
-    return written;
-}
-
-int brightness(const Picture& picture, int x, int y) {
+int brightness(const RgbImage& picture, int x, int y) {
     const auto* p = &picture.rgb[(static_cast<std::size_t>(y) * picture.width + x) * 3];
     return p[0] + p[1] + p[2];
 }
 
 // Every icon pixel stands for a box of screen pixels and takes the brightest of them: the
 // curves are one pixel wide on black, and averaging would fade them to almost nothing.
-Picture shrink(const Picture& screen, int left, int top, int side, int size) {
-    Picture icon{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 3)};
+RgbImage shrink(const RgbImage& screen, int left, int top, int side, int size) {
+    RgbImage icon{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 3)};
     for (int iy = 0; iy < size; ++iy) {
         const int y0 = top + iy * side / size;
         const int y1 = std::max(y0 + 1, top + (iy + 1) * side / size);
@@ -87,20 +83,17 @@ int main(int argc, char** argv) {
     int size = 0;
     if (argc != 7 || !read_int(argv[2], left) || !read_int(argv[3], top) || !read_int(argv[4], side) ||
         !read_int(argv[5], size) || side <= 0 || size <= 0) {
-        std::cerr << "usage: make_icon SCREEN.png LEFT TOP SIDE SIZE ICON.png\n";
+        std::cerr << "usage: make_icon KEYS LEFT TOP SIDE SIZE ICON.png\n";
         return 2;
     }
-    Picture screen;
-    if (!read_picture(argv[1], screen)) {
-        std::cerr << "make_icon: cannot read " << argv[1] << '\n';
-        return 1;
-    }
+    RgbImage screen;
+    if (!draw_screen(argv[1], screen)) return 1;
     if (left < 0 || top < 0 || left + side > screen.width || top + side > screen.height) {
         std::cerr << "make_icon: the square lies outside the " << screen.width << 'x' << screen.height
                   << " picture\n";
         return 2;
     }
-    if (!write_picture(argv[6], shrink(screen, left, top, side, size))) {
+    if (!velmarin::write_png(argv[6], shrink(screen, left, top, side, size))) {
         std::cerr << "make_icon: cannot write " << argv[6] << '\n';
         return 1;
     }
