@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "runner/standard_output.h"
 #include "platform/key_file.h"
 #include "platform/key_script.h"
-#include "window/sdl_screen.h"
+#include "runner/standard_output.h"
 #include "settings/main_flow.h"
+#include "window/sdl_screen.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display_model.h"
 #include "files/gif_file.h"
 #include "files/picture_scale.h"
+#include "platform/display_model.h"
 
 namespace velmarin {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/display_model.h"
 #include "files/output_file.h"
+#include "platform/display_model.h"
 
 namespace velmarin {
 

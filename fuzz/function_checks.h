@@ -19,8 +19,8 @@
 #include "core/evaluator.h"
 #include "fuzz/fuzz_verdict.h"
 #include "graph/graph_window.h"
-#include "settings/program.h"
 #include "platform/virtual_screen.h"
+#include "settings/program.h"
 
 namespace velmarin {
 namespace function_fuzz {

@@ -9,10 +9,10 @@
 
 #include "fuzz/counting_screen.h"
 #include "fuzz/fuzz_verdict.h"
-#include "settings/program.h"
 #include "platform/key_script.h"
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"
+#include "settings/program.h"
 
 namespace velmarin {
 

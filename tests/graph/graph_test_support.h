@@ -6,8 +6,8 @@
 
 #include "aos/translate_function.h"
 #include "graph/graph_screen.h"
-#include "settings/program.h"
 #include "recording_screen.h"
+#include "settings/program.h"
 
 namespace velmarin::testing {
 
@@ -18,7 +18,7 @@ struct Window {
 // One graph: a screen with its scripted keys and the program's records.
 struct GraphFixture {
     explicit GraphFixture(std::vector<std::string> keys = {}, std::string function = "x",
-                      Notation notation = Notation::rpn, Window w = {}, double n = 1)
+                          Notation notation = Notation::rpn, Window w = {}, double n = 1)
         : screen(keys), program(screen) {
         Settings& s = program.settings;
         s.function_text = std::move(function);

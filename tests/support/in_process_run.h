@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "fuzz/counting_screen.h"
-#include "settings/program.h"
 #include "platform/display_model.h"
 #include "platform/key_script.h"
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"
+#include "settings/program.h"
 
 namespace velmarin::testing {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/picture_fit.h"
-#include "window/sdl_screen.h"
 #include "support/key_strings.h"
 #include "window/sdl_events.h"
+#include "window/sdl_screen.h"
 
 namespace velmarin {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "platform/picture_fit.h"
-#include "window/sdl_screen.h"
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"
 #include "window/sdl_events.h"
+#include "window/sdl_screen.h"
 
 namespace velmarin {
 namespace {
