@@ -84,8 +84,6 @@ private:
     void line_feed();
     void scroll_up();
     void draw_glyph(int row, int col, char ch, int fg);
-    void draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                           std::uint8_t attribute);
 
     int mode_ = 0;
     std::array<TextCell, text_rows * text_columns> cells_{};
