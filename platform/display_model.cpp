@@ -330,7 +330,8 @@ int DisplayModel::pixel(int x, int y) const {
 // foreground. Mode 9: attribute, palette, display colour. Mode 2: attribute 0 black, any other white.
 // Each pixel goes out as one 4-byte store of its colour, the fourth byte overwritten by the next
 // pixel, so each row writes one byte of slack past its end.
-void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std::size_t stride) const {
+void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std::size_t stride,
+                               bool with_cursor) const {
     if (first_row < 0 || count <= 0) return;
     const int last_row = std::min(first_row + count, height_px());
     if (mode_ == text_mode) {
@@ -338,7 +339,7 @@ void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std:
             const int row = y / cell_height_px + 1;
             const int r = y % cell_height_px;
             const TextCell* cells = &cells_[static_cast<std::size_t>((row - 1) * text_columns)];
-            const bool cursor_line = cursor_visible_ && row == cursor_row_ && r >= cursor_first_row_px;
+            const bool cursor_line = with_cursor && row == cursor_row_ && r >= cursor_first_row_px;
             std::uint8_t* pixel = out;
             for (int col = 1; col <= text_columns; ++col) {
                 const TextCell& tc = cells[col - 1];
@@ -384,7 +385,19 @@ void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std:
     }
 }
 
+void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std::size_t stride) const {
+    render_rows(first_row, count, out, stride, cursor_visible_);
+}
+
 RgbImage DisplayModel::render() const {
+    return render_picture(cursor_visible_);
+}
+
+RgbImage DisplayModel::render_without_cursor() const {
+    return render_picture(false);
+}
+
+RgbImage DisplayModel::render_picture(bool with_cursor) const {
     RgbImage image;
     image.width = width_px();
     image.height = height_px();
@@ -392,7 +405,7 @@ RgbImage DisplayModel::render() const {
     const std::size_t size = row_bytes * static_cast<std::size_t>(image.height);
     reserve_mapped(image.rgb, size + 1);
     image.rgb.resize(size + 1);  // the last row's byte of slack
-    render_rows(0, image.height, image.rgb.data(), row_bytes);
+    render_rows(0, image.height, image.rgb.data(), row_bytes, with_cursor);
     image.rgb.resize(size);
     return image;
 }

@@ -20,14 +20,7 @@ void prepare(SdlCompositor& c, SdlCompositor::BlinkHalf& half, const DisplayMode
         half.source != nullptr) {
         return;
     }
-    RgbImage picture;
-    if (with_cursor || !model.cursor_visible()) {
-        picture = model.render();
-    } else {
-        DisplayModel without_cursor = model;
-        without_cursor.show_cursor(false);
-        picture = without_cursor.render();
-    }
+    const RgbImage picture = with_cursor ? model.render() : model.render_without_cursor();
     if (picture.width <= 0 || picture.height <= 0 ||
         picture.rgb.size() <
             static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {

@@ -231,80 +231,39 @@ SDL_Window* SdlScreen::window() const {
     return window_->window;
 }
 
-// --- Drawing: the model draws and counts its changes; mode 2 is the way to a new text screen ---
-
-void SdlScreen::set_mode(int mode) {
-    ModelScreen::set_mode(mode);
-    if (mode == 2) {
-        pump_events();  // what has been typed so far, and which keys are down
-        keys_.drop_typeahead();
-    }
-}
-
 // --- Keys and time -------------------------------------------------------------------------------
-
-std::string SdlScreen::read_key() {
-    pump_events();
-    throw_if_closed();
-    show_if_due(now_s());
-    if (keys_.empty()) {
-        // The program polls in a tight loop while it waits for a key: the first empty answers
-        // come at once, and only a run of them with nothing drawn between lets the screen sleep.
-        if (!presentation_.may_sleep(model_)) return {};
-        if (idle_hook_) idle_hook_();
-        wait_for_event(presentation_.next_show_s(model_, now_s()));
-        throw_if_closed();
-        if (keys_.empty()) return {};
-    }
-    presentation_.poll_answered();
-    return keys_.pop();
-}
-
-void SdlScreen::wait_seconds(double seconds) {
-    presentation_.poll_answered();
-    const double deadline = now_s() + (seconds > 0.0 ? seconds : 0.0);  // NaN waits not at all
-    for (;;) {
-        pump_events();
-        throw_if_closed();
-        const double now = now_s();
-        show_if_due(now);
-        if (now >= deadline) return;
-        wait_for_event(std::min(deadline, presentation_.next_show_s(model_, now)));
-    }
-}
 
 void SdlScreen::hold_until_key() {
     if (!is_open()) return;
-    pump_events();
+    take_events();
     keys_.drop_typeahead();
     const unsigned presses = key_presses_;
     must_redraw();
     for (;;) {
-        pump_events();
+        take_events();
         if (closed_ || key_presses_ != presses) return;
-        const double now = now_s();
-        show_if_due(now);
-        wait_for_event(presentation_.next_show_s(model_, now));
+        show_if_due();
+        sleep_until(presentation_.next_show_s(model_, now_s()), false);
     }
 }
 
-void SdlScreen::throw_if_closed() const {
-    if (closed_) throw ScreenGone{ScreenGone::Reason::window_closed};
+void SdlScreen::waiting_for_key() {
+    if (idle_hook_) idle_hook_();
 }
 
-void SdlScreen::pump_events() {
+void SdlScreen::take_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) handle_event(event);
 }
 
-void SdlScreen::wait_for_event(double until_s) {
+void SdlScreen::sleep_until(double until_s, bool) {
     const double wait_s = until_s - now_s();
     const int timeout_ms =
         wait_s <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(wait_s, idle_wake_s) * 1000.0));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
         handle_event(event);
-        pump_events();
+        take_events();
     }
 }
 
@@ -375,16 +334,10 @@ void SdlScreen::must_redraw() {
     window_picture_lost(window_->picture);
 }
 
-// Presents at most once per display refresh, so that drawing is never slowed by presenting.
-void SdlScreen::show_if_due(double now) {
-    if (is_open() && presentation_.due(model_, now)) present();
-}
-
-void SdlScreen::present() {
-    const double now = now_s();
-    compose(window_->picture, model_, presentation_.phase_on(model_, now));
+void SdlScreen::present_picture(bool with_cursor) {
+    if (!is_open()) return;
+    compose(window_->picture, model_, with_cursor);
     SDL_RenderPresent(window_->picture.renderer);
-    presentation_.presented(model_, now);
 }
 
 RgbImage SdlScreen::read_back() {
