@@ -140,11 +140,10 @@ void integrate(const GraphRun& run) {
         const float far_edge = s > 0 ? last_screen_column : 0.0f;
         if (!undefined) extend_running_integral(run, window, c_a, c_b, s, far_edge, sum, prev_sum_row);
         sum = 0.0f;
-        extend_running_integral(run, window, c_a, c_a, -s, last_screen_column - far_edge, sum,
-                                prev_sum_row);
+        extend_running_integral(run, window, c_a, c_a, -s, last_screen_column - far_edge, sum, prev_sum_row);
     }
 
-    wait_for_graph_key(screen);
+    wait_for_key(screen);
     leave_graph(screen);
 }
 
