@@ -45,7 +45,7 @@ std::string wait_for_key(ScreenServices& screen);
 // the settings form. A window takes the switch as the moment the program leaves a graph.
 void reset_text_display(ScreenServices& screen);
 
-// Key strings of the keys the program knows by name.
+// The codes of the keys the program knows by name (their table is named_keys.h).
 namespace keys {
 inline constexpr char enter = 13;
 inline constexpr char esc = 27;
@@ -63,15 +63,6 @@ inline constexpr char scan_del = 83;
 inline std::string extended(char scan) {
     return std::string{'\0', scan};
 }
-
-// A key in a table of keys by name: its character, or the scan code of an extended key.
-struct NamedKey {
-    std::string_view name;
-    char code;
-    bool extended;  // sent as code 0 followed by the scan code
-
-    std::string key() const { return extended ? keys::extended(code) : std::string(1, code); }
-};
 }  // namespace keys
 
 }  // namespace velmarin

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <utility>
 
-#include "platform/key_script.h"
+#include "platform/named_keys.h"
 
 namespace velmarin {
 namespace {
@@ -129,10 +129,10 @@ void WebScreen::press_named(std::string_view name) {
         page_wake();
         return;
     }
-    const KeyScript script = parse_key_script("{" + std::string(name) + "}");
-    if (keys_.playing()) return;
-    for (const std::string& key : script.keys) keys_.push(key, {}, false);
-    if (!script.keys.empty()) page_wake();
+    const NamedKey* const key = find_named_key(name);
+    if (key == nullptr || keys_.playing()) return;
+    keys_.push(key->key(), {}, false);
+    page_wake();
 }
 
 const PictureRect& WebScreen::layout(int out_w, int out_h) {

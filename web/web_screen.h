@@ -42,7 +42,7 @@ public:
     // A keydown; true when the page should keep the browser from acting on it.
     bool key_down(const BrowserKeyEvent& event, std::string_view physical, bool repeat);
     void key_up(std::string_view physical);
-    // An on-screen key, by the runner's name for it (esc, enter, up, ^g, ...).
+    // An on-screen key, by its name in the table of named keys (esc, enter, up, ^g, ...).
     void press_named(std::string_view name);
     // The room for the picture changed: out_w by out_h device pixels. Returns where the picture goes.
     const PictureRect& layout(int out_w, int out_h);
