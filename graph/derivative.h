@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "graph/graph_run.h"
 #include "graph/graph_window.h"
+#include "graph/graph_run.h"
 
 namespace velmarin {
 

@@ -114,8 +114,8 @@ GraphEnd open_graph_screen(const GraphRun& run) {
     // translator runs, and an aos text it rejects leaves its own message below it.
     screen.print_text(wait_message);
     screen.new_line();
-    if (!translate_function(translator_input(run.settings.function_text), run.settings.notation, run.code,
-                            screen)) {
+    if (!translate_function(translator_input(run.settings.function_text), run.settings.notation,
+                            run.code, screen)) {
         return GraphEnd::function_error;
     }
     screen.clear_screen();

@@ -1,8 +1,8 @@
 // The graph: the screen set-up, the curve, then the derivatives or the integral, key by key.
 #pragma once
 
-#include "graph/graph_run.h"
 #include "graph/graph_window.h"
+#include "graph/graph_run.h"
 #include "platform/screen_services.h"
 
 namespace velmarin {

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings.h"
 #include "platform/pc_colors.h"
 #include "platform/screen_services.h"
 #include "settings/form_entries.h"
+#include "core/settings.h"
 
 namespace velmarin {
 

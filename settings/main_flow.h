@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include "settings/program.h"
 #include "settings/form_entries.h"
 #include "settings/opening_screens.h"
-#include "settings/program.h"
 
 namespace velmarin {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "core/settings.h"
 #include "platform/screen_services.h"
 #include "settings/form_state.h"
+#include "core/settings.h"
 
 namespace velmarin {
 
