@@ -16,9 +16,9 @@ AnimationRecorder::AnimationRecorder(ScreenServices& inner, const DisplayModel& 
       started_(timing.from_key <= 1) {}
 
 void AnimationRecorder::on_call(const ScreenCall& call) {
-    if (call.op == "wait_seconds") {
+    if (call.op == ScreenOp::wait_seconds) {
         if (started_) show(std::get<double>(call.args[0]));
-    } else if (call.op == "read_key" && !std::get<std::string_view>(call.args[0]).empty()) {
+    } else if (call.op == ScreenOp::read_key && !std::get<std::string_view>(call.args[0]).empty()) {
         key_wait();
         ++keys_read_;
     }

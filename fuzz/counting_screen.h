@@ -44,7 +44,7 @@ protected:
             cut_off_ = true;
             throw ScreenGone{ScreenGone::Reason::limit_reached};
         }
-        if (call.op == "read_key" && !std::get<std::string_view>(call.args[0]).empty()) {
+        if (call.op == ScreenOp::read_key && !std::get<std::string_view>(call.args[0]).empty()) {
             ++keys_read_;
             since_key_ = 0;
         }

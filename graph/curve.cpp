@@ -153,7 +153,7 @@ void plot_curve(const GraphRun& run) {
     curve_pass(run);
     show_legend(run.screen, translator_input(run.settings.function_text));
     // Keys compare exactly: "Q", "T" and the two-character keys are other keys.
-    const std::string key = wait_for_graph_key(run.screen);
+    const std::string key = wait_for_key(run.screen);
     if (run.settings.calculus_mode == CalculusMode::integral) {
         integrate(run);
     } else if (key == "q") {

@@ -171,7 +171,7 @@ void derivative_pass(const GraphRun& run, int order, bool tangents) {
 void plot_first_derivative(const GraphRun& run, std::string_view key) {
     derivative_pass(run, 1, key == "t");
     print_label(run.screen, 1, graph_color::first, "    derivative");
-    if (wait_for_graph_key(run.screen) == "q") {
+    if (wait_for_key(run.screen) == "q") {
         leave_graph(run.screen);
     } else {
         plot_higher_derivative(run, 2);
@@ -193,7 +193,7 @@ void plot_higher_derivative(const GraphRun& run, int order) {
             print_label(screen, 60, graph_color::fourth, "4th derivative");
             break;
     }
-    const std::string key = wait_for_graph_key(screen);
+    const std::string key = wait_for_key(screen);
     if (order == highest_derivative || key == "q") {
         leave_graph(screen);
     } else {

@@ -143,7 +143,7 @@ void integrate(const GraphRun& run) {
         extend_running_integral(run, window, c_a, c_a, -s, last_screen_column - far_edge, sum, prev_sum_row);
     }
 
-    wait_for_graph_key(screen);
+    wait_for_key(screen);
     leave_graph(screen);
 }
 

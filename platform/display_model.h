@@ -74,18 +74,20 @@ public:
     const std::vector<std::uint8_t>& attribute_plane() const { return plane_; }
     int palette(int attribute) const { return palette_[attribute & 15]; }
     RgbImage render() const;  // the screen as a person sees it, at the mode's own size
+    // The same with the text cursor hidden: the other half of its blink.
+    RgbImage render_without_cursor() const;
     // Rows first_row.. of render(), row k at out + k * stride, each of width_px() * 3 bytes followed
     // by one byte of slack that is overwritten: a row may end where the next begins.
     void render_rows(int first_row, int count, std::uint8_t* out, std::size_t stride) const;
 
 private:
     bool graphics() const { return mode_ != 0; }
+    RgbImage render_picture(bool with_cursor) const;
+    void render_rows(int first_row, int count, std::uint8_t* out, std::size_t stride, bool with_cursor) const;
     void put_char(char ch);
     void line_feed();
     void scroll_up();
     void draw_glyph(int row, int col, char ch, int fg);
-    void draw_clipped_line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
-                           std::uint8_t attribute);
 
     int mode_ = 0;
     std::array<TextCell, text_rows * text_columns> cells_{};

@@ -2,28 +2,11 @@
 // press and {name} one special key.
 #include "platform/key_script.h"
 
-#include <array>
-
+#include "platform/named_keys.h"
 #include "platform/quoted_text.h"
-#include "platform/screen_services.h"
 
 namespace velmarin {
 namespace {
-
-constexpr std::array<keys::NamedKey, 12> named_keys{{
-    {"enter", keys::enter, false},
-    {"esc", keys::esc, false},
-    {"bs", keys::backspace, false},
-    {"^g", keys::ctrl_g, false},
-    {"^t", keys::ctrl_t, false},
-    {"^v", keys::ctrl_v, false},
-    {"up", keys::scan_up, true},
-    {"down", keys::scan_down, true},
-    {"left", keys::scan_left, true},
-    {"right", keys::scan_right, true},
-    {"ins", keys::scan_ins, true},
-    {"del", keys::scan_del, true},
-}};
 
 // One key of a script: how many bytes it takes, and the key, or the fault that stops the script.
 struct ScannedKey {
@@ -42,9 +25,7 @@ ScannedKey scan_key(std::string_view script, std::size_t at) {
     if (close == std::string_view::npos)
         return {0, {}, "unterminated key name {" + excerpt(script.substr(at + 1))};
     const std::string_view name = script.substr(at + 1, close - at - 1);
-    for (const keys::NamedKey& k : named_keys) {
-        if (k.name == name) return {close - at + 1, k.key(), {}};
-    }
+    if (const NamedKey* const k = find_named_key(name)) return {close - at + 1, k->key(), {}};
     return {0, {}, "unknown key name {" + excerpt(name, "}")};
 }
 

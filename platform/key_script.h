@@ -1,5 +1,5 @@
 // Key scripts for the headless runner and the tests: every character is one key press,
-// {name} one special key ({enter} {esc} {bs} {^g} {^t} {^v} {up} {down} {left} {right}
+// {name} one key of named_keys.h ({enter} {esc} {bs} {^g} {^t} {^v} {up} {down} {left} {right}
 // {ins} {del}), and {{ the character {.
 #pragma once
 

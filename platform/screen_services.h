@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/screen_operations.h"
+
 namespace velmarin {
 
 // A copy of a rectangle of attributes, taken by save_rect and written back by restore_rect.
@@ -17,34 +19,15 @@ struct PixelRect {
     std::vector<std::uint8_t> attributes;  // row by row; cells off the screen hold 0
 };
 
+// Every operation, as screen_operations.h lists them with what each does.
 class ScreenServices {
 public:
     virtual ~ScreenServices() = default;
 
-    // 0: 80x25 text; 2: 640x200 two colours (only to reset the display); 9: 640x350, 16 attributes.
-    virtual void set_mode(int mode) = 0;
-    // An omitted (nullopt) argument keeps its value.
-    virtual void set_text_color(std::optional<int> fg, std::optional<int> bg = std::nullopt) = 0;
-    virtual void clear_screen() = 0;
-    virtual void move_cursor(int row, int col) = 0;  // row 1..25, column 1..80
-    virtual void show_cursor(bool visible) = 0;
-    virtual void print_text(std::string_view text) = 0;
-    virtual void print_number(double x) = 0;
-    virtual void print_formatted(std::string_view format, double x) = 0;
-    virtual void new_line() = 0;
-
-    // Never waits: "" when no key waits, one character for an ordinary key,
-    // or "\0" and the scan code for a cursor or editing key.
-    virtual std::string read_key() = 0;
-    virtual void wait_seconds(double seconds) = 0;
-
-    // Mode 9 graphics; coordinates are rounded half to even, and what falls off the screen is clipped.
-    virtual void draw_line(double x1, double y1, double x2, double y2, int color) = 0;
-    virtual void set_pixel(double x, double y, int color) = 0;
-    virtual PixelRect save_rect(double x1, double y1, double x2, double y2) = 0;
-    virtual void restore_rect(double x, double y, const PixelRect& copy) = 0;
-    virtual void set_palette(int attribute, int color) = 0;
-    virtual void reset_palette() = 0;
+#define VELMARIN_DECLARE_SCREEN_OPERATION(kind, name, result, parameters, arguments) \
+    virtual result name parameters = 0;
+    VELMARIN_SCREEN_OPERATIONS(VELMARIN_DECLARE_SCREEN_OPERATION)
+#undef VELMARIN_DECLARE_SCREEN_OPERATION
 };
 
 // Thrown by read_key or wait_seconds when the screen goes away: the window was closed, or a
@@ -62,7 +45,7 @@ std::string wait_for_key(ScreenServices& screen);
 // the settings form. A window takes the switch as the moment the program leaves a graph.
 void reset_text_display(ScreenServices& screen);
 
-// Key strings of the keys the program knows by name.
+// The codes of the keys the program knows by name (their table is named_keys.h).
 namespace keys {
 inline constexpr char enter = 13;
 inline constexpr char esc = 27;
@@ -80,15 +63,6 @@ inline constexpr char scan_del = 83;
 inline std::string extended(char scan) {
     return std::string{'\0', scan};
 }
-
-// A key in a table of keys by name: its character, or the scan code of an extended key.
-struct NamedKey {
-    std::string_view name;
-    char code;
-    bool extended;  // sent as code 0 followed by the scan code
-
-    std::string key() const { return extended ? keys::extended(code) : std::string(1, code); }
-};
 }  // namespace keys
 
 }  // namespace velmarin

@@ -54,8 +54,8 @@ void put(std::ostream& out, std::string_view s) {
 
 // No key waiting leaves no line.
 void TraceScreen::on_call(const ScreenCall& call) {
-    if (call.op == "read_key" && std::get<std::string_view>(call.args[0]).empty()) return;
-    out_ << call.op;
+    if (call.op == ScreenOp::read_key && std::get<std::string_view>(call.args[0]).empty()) return;
+    out_ << screen_op_name(call.op);
     for (int k = 0; k < call.count; ++k) {
         std::visit([this](const auto& arg) { put(out_, arg); }, call.args[static_cast<std::size_t>(k)]);
     }

@@ -63,10 +63,6 @@ constexpr std::array<ScreenLine, 1> help_prompt{{{22, "Hit any key to continue..
 
 }  // namespace
 
-void wait_for_any_key(ScreenServices& screen) {
-    wait_for_key(screen);
-}
-
 void show_opening_screens(ScreenServices& screen) {
     reset_text_display(screen);
     screen.set_text_color(light_cyan, blue);
@@ -79,13 +75,13 @@ void show_opening_screens(ScreenServices& screen) {
     // The prompt keeps the cursor just after it, on its own row.
     screen.move_cursor(title_prompt.row, 1);
     screen.print_text(title_prompt.text);
-    wait_for_any_key(screen);
+    wait_for_key(screen);
 
     screen.clear_screen();  // still light cyan on blue
     screen.set_text_color(light_cyan);
     print_lines(screen, notation_help);
     print_lines(screen, help_prompt);
-    wait_for_any_key(screen);
+    wait_for_key(screen);
 }
 
 }  // namespace velmarin

@@ -5,8 +5,6 @@
 
 namespace velmarin {
 
-// Polls read_key until a key arrives; the key is discarded.
-void wait_for_any_key(ScreenServices& screen);
 void show_opening_screens(ScreenServices& screen);
 
 }  // namespace velmarin

@@ -2,28 +2,20 @@
 #include "web/browser_keys.h"
 
 #include <array>
+#include <utility>
 
-#include "platform/screen_services.h"
+#include "platform/named_keys.h"
 
 namespace velmarin {
 namespace {
 
-// By KeyboardEvent.key; the short names are older browsers'.
-constexpr std::array<keys::NamedKey, 14> named_keys{{
-    {"Enter", keys::enter, false},
-    {"Escape", keys::esc, false},
-    {"Esc", keys::esc, false},
-    {"Backspace", keys::backspace, false},
-    {"ArrowUp", keys::scan_up, true},
-    {"ArrowDown", keys::scan_down, true},
-    {"ArrowLeft", keys::scan_left, true},
-    {"ArrowRight", keys::scan_right, true},
-    {"Up", keys::scan_up, true},
-    {"Down", keys::scan_down, true},
-    {"Left", keys::scan_left, true},
-    {"Right", keys::scan_right, true},
-    {"Insert", keys::scan_ins, true},
-    {"Delete", keys::scan_del, true},
+// Older browsers' key values, each with the one the table of named keys has.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 5> older_key_names{{
+    {"Esc", "Escape"},
+    {"Up", "ArrowUp"},
+    {"Down", "ArrowDown"},
+    {"Left", "ArrowLeft"},
+    {"Right", "ArrowRight"},
 }};
 
 constexpr std::array<std::string_view, 12> modifier_keys{
@@ -31,18 +23,29 @@ constexpr std::array<std::string_view, 12> modifier_keys{
     "Super", "Hyper",   "CapsLock", "NumLock",  "ScrollLock", "Fn",
 };
 
-// The Latin letter of a chord: the layout's letter, else the key's place ("KeyG").
-char chord_letter(const BrowserKeyEvent& event) {
+// The named key that the key value stands for, by its own name or an older browser's.
+const NamedKey* named_key_of(std::string_view key) {
+    for (const auto& [older, current] : older_key_names) {
+        if (key == older) key = current;
+    }
+    for (const NamedKey& k : named_keys) {
+        if (!k.browser_key.empty() && k.browser_key == key) return &k;
+    }
+    return nullptr;
+}
+
+// The named key of a chord: by the layout's letter, else, on a layout without Latin letters, by
+// the key's place ("KeyG").
+const NamedKey* chord_key(const BrowserKeyEvent& event) {
     if (event.key.size() == 1) {
         const char c = event.key[0];
-        if (c >= 'a' && c <= 'z') return c;
-        if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+        if (c >= 'a' && c <= 'z') return find_ctrl_chord(c);
+        if (c >= 'A' && c <= 'Z') return find_ctrl_chord(static_cast<char>(c - 'A' + 'a'));
     }
-    if (event.code.size() == 4 && event.code.starts_with("Key")) {
-        const char c = event.code[3];
-        if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    for (const NamedKey& k : named_keys) {
+        if (k.ctrl_letter != 0 && k.browser_code == event.code) return &k;
     }
-    return 0;
+    return nullptr;
 }
 
 BrowserKey taken(std::string key) {
@@ -54,19 +57,12 @@ BrowserKey taken(std::string key) {
 BrowserKey translate_browser_key(const BrowserKeyEvent& event) {
     const bool alt_gr = event.ctrl && event.alt;
     if (!event.alt && !event.meta) {
-        for (const keys::NamedKey& k : named_keys) {
-            if (k.name == event.key) return taken(k.key());
-        }
+        if (const NamedKey* const k = named_key_of(event.key)) return taken(k->key());
     }
     if (!event.meta && !alt_gr && (event.ctrl || event.alt)) {
-        const char letter = chord_letter(event);
-        if (event.ctrl) {
-            if (letter == 'g') return taken(std::string(1, keys::ctrl_g));
-            if (letter == 't') return taken(std::string(1, keys::ctrl_t));
-            if (letter == 'v') return taken(std::string(1, keys::ctrl_v));
-        } else if (letter == 't') {
-            return taken(std::string(1, keys::ctrl_t));
-        }
+        // Alt+T stands for Ctrl+T, which browsers keep for a new tab outside fullscreen.
+        const NamedKey* const chord = chord_key(event);
+        if (chord != nullptr && (event.ctrl || chord->code == keys::ctrl_t)) return taken(chord->key());
         return {};
     }
     if (!event.meta && event.key.size() == 1 && event.key[0] >= ' ' && event.key[0] <= '~') {

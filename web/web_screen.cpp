@@ -6,9 +6,10 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
-#include "platform/key_script.h"
+#include "platform/named_keys.h"
 
 namespace velmarin {
 namespace {
@@ -31,13 +32,8 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
 constexpr std::string_view ended_line = "The program has ended. Press any key to start it again.";
 constexpr std::size_t rgba_bytes = std::size_t{screen_width_px} * screen_height_px * 4;
 
-double now_s() {
-    return emscripten_get_now() / 1000.0;
-}
-
-// The model's picture at the canvas's own 640x350: mode 2's 200 rows are stretched to fill it.
-void render_into(const DisplayModel& model, std::vector<std::uint8_t>& rgba) {
-    const RgbImage image = model.render();
+// A picture of the model at the canvas's own 640x350: mode 2's 200 rows are stretched to fill it.
+void render_into(const RgbImage& image, std::vector<std::uint8_t>& rgba) {
     rgba.resize(rgba_bytes);
     if (image.width != screen_width_px || image.height <= 0) {
         std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
@@ -62,59 +58,15 @@ WebScreen::WebScreen() {
     page_connect(this);
 }
 
-// --- Drawing: the model draws and counts its changes; mode 2 is the way to a new text screen ---
-
-void WebScreen::set_mode(int mode) {
-    ModelScreen::set_mode(mode);
-    if (mode == 2) keys_.drop_typeahead();
-}
-
 // --- Keys and time -------------------------------------------------------------------------------
 
-std::string WebScreen::take_key() {
-    presentation_.poll_answered();
-    set_state(PageState::busy);
-    return keys_.pop();
+double WebScreen::now_s() const {
+    return emscripten_get_now() / 1000.0;
 }
 
-std::string WebScreen::read_key() {
-    if (!keys_.empty()) return take_key();
-    show_if_due(false);
-    if (!presentation_.may_sleep(model_)) return {};
-    // The program waits for a key: the canvas shows the picture before the page says so.
-    show_if_due(true);
-    set_state(PageState::waiting);
-    sleep_for_key();
-    show_if_due(false);
-    if (!keys_.empty()) return take_key();
-    return {};
-}
-
-// Until a key comes, or the next turn of the cursor: with no cursor blinking, no timer runs.
-void WebScreen::sleep_for_key() {
-    const double now = now_s();
-    if (Presentation::cursor_blinks(model_) || presentation_.stale(model_, now)) {
-        sleep_until(presentation_.next_show_s(model_, now), true);
-    } else {
-        page_sleep(-1.0, 1);
-    }
-}
-
-void WebScreen::wait_seconds(double seconds) {
-    presentation_.poll_answered();
-    set_state(PageState::busy);
-    const double deadline = now_s() + (seconds > 0.0 ? seconds : 0.0);  // NaN waits not at all
-    for (;;) {
-        show_if_due(false);
-        const double now = now_s();
-        if (now >= deadline) return;
-        sleep_until(std::min(deadline, presentation_.next_show_s(model_, now)), false);
-    }
-}
-
-void WebScreen::sleep_until(double until_s, bool wake_on_key) {
+void WebScreen::sleep_until(double until_s, bool for_key) {
     const double wait_s = std::max(0.0, until_s - now_s());
-    page_sleep(wait_s * 1000.0, wake_on_key ? 1 : 0);
+    page_sleep(std::isinf(wait_s) ? -1.0 : wait_s * 1000.0, for_key ? 1 : 0);
 }
 
 void WebScreen::type_lesson(std::vector<std::string> keys) {
@@ -127,11 +79,11 @@ void WebScreen::hold_until_key() {
     ended_ = true;
     restart_ = false;
     show_line(ended_line);
-    show_if_due(true);
+    show_if_stale();
     set_state(PageState::ended);
     while (!restart_) {
         sleep_for_key();
-        show_if_due(false);
+        show_if_due();
     }
     ended_ = false;
     keys_.drop_typeahead();
@@ -177,10 +129,10 @@ void WebScreen::press_named(std::string_view name) {
         page_wake();
         return;
     }
-    const KeyScript script = parse_key_script("{" + std::string(name) + "}");
-    if (keys_.playing()) return;
-    for (const std::string& key : script.keys) keys_.push(key, {}, false);
-    if (!script.keys.empty()) page_wake();
+    const NamedKey* const key = find_named_key(name);
+    if (key == nullptr || keys_.playing()) return;
+    keys_.push(key->key(), {}, false);
+    page_wake();
 }
 
 const PictureRect& WebScreen::layout(int out_w, int out_h) {
@@ -191,28 +143,14 @@ const PictureRect& WebScreen::layout(int out_w, int out_h) {
 
 // --- Presenting ----------------------------------------------------------------------------------
 
-void WebScreen::show_if_due(bool even_within_a_refresh) {
-    const double now = now_s();
-    if (even_within_a_refresh ? presentation_.stale(model_, now) : presentation_.due(model_, now)) present();
-}
-
 // Each half of the blink is rendered only when the model changed since it was last rendered.
-void WebScreen::present() {
-    const double now = now_s();
-    const bool cursor_on = presentation_.phase_on(model_, now);
-    Picture& picture = cursor_on ? with_cursor_ : without_cursor_;
+void WebScreen::present_picture(bool with_cursor) {
+    Picture& picture = with_cursor ? with_cursor_ : without_cursor_;
     if (picture.rgba.empty() || picture.changes != model_.changes()) {
-        if (cursor_on || !model_.cursor_visible()) {
-            render_into(model_, picture.rgba);
-        } else {
-            DisplayModel hidden = model_;
-            hidden.show_cursor(false);
-            render_into(hidden, picture.rgba);
-        }
+        render_into(with_cursor ? model_.render() : model_.render_without_cursor(), picture.rgba);
         picture.changes = model_.changes();
     }
     page_present(picture.rgba.data(), screen_width_px, screen_height_px);
-    presentation_.presented(model_, now);
 }
 
 }  // namespace velmarin

@@ -1,7 +1,7 @@
 // The page's screen: the display model shown in the page's <canvas>, keys from the page's key
 // events and on-screen keys, and waits that hand the browser back its event loop (Asyncify), so
-// that the program's loops stay as they are. It adds presentation and input; all drawing is the
-// model's.
+// that the program's loops stay as they are. It adds the canvas, the page's state and its events
+// to the interactive screen; all drawing is the model's.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/key_queue.h"
-#include "platform/model_screen.h"
+#include "platform/interactive_screen.h"
 #include "platform/picture_fit.h"
-#include "platform/presentation.h"
 #include "web/browser_keys.h"
 
 namespace velmarin {
@@ -24,24 +22,12 @@ enum class PageState {
     ended,    // the program has ended; the next key starts it again
 };
 
-class WebScreen : public ModelScreen {
+class WebScreen : public InteractiveScreen {
 public:
     // Tells the page where the screen is, so that its key handlers and buttons reach it.
     WebScreen();
     WebScreen(const WebScreen&) = delete;
     WebScreen& operator=(const WebScreen&) = delete;
-
-    // The next key: a lesson's key, else one typed; "" when none waits. After a few empty
-    // answers in a row the page sleeps until a key comes or the cursor turns; no timer runs
-    // while nothing blinks.
-    std::string read_key() override;
-    // Sleeps for real, the page showing the picture; keys typed meanwhile are kept.
-    void wait_seconds(double seconds) override;
-
-    // Mode 2 only ever resets the display on the way to the opening screens or the settings
-    // form: there the keys typed ahead of the new screen are dropped, and a key held down counts
-    // again once released and pressed anew.
-    void set_mode(int mode) override;
 
     // Keys the program reads before any typed one, at its own pace; typed keys are ignored until
     // the last has been read.
@@ -56,10 +42,19 @@ public:
     // A keydown; true when the page should keep the browser from acting on it.
     bool key_down(const BrowserKeyEvent& event, std::string_view physical, bool repeat);
     void key_up(std::string_view physical);
-    // An on-screen key, by the runner's name for it (esc, enter, up, ^g, ...).
+    // An on-screen key, by its name in the table of named keys (esc, enter, up, ^g, ...).
     void press_named(std::string_view name);
     // The room for the picture changed: out_w by out_h device pixels. Returns where the picture goes.
     const PictureRect& layout(int out_w, int out_h);
+
+protected:
+    double now_s() const override;
+    void present_picture(bool with_cursor) override;
+    // Sleeps by handing the browser its event loop back: a timer or a key wakes the program.
+    void sleep_until(double until_s, bool for_key) override;
+    // The page says the program waits only once the canvas shows what it waits on.
+    void waiting_for_key() override { set_state(PageState::waiting); }
+    void busy() override { set_state(PageState::busy); }
 
 private:
     struct Picture {
@@ -68,17 +63,10 @@ private:
     };
 
     void set_state(PageState state);
-    void show_if_due(bool even_within_a_refresh);
-    void present();
-    void sleep_until(double until_s, bool wake_on_key);
-    void sleep_for_key();
-    std::string take_key();
 
-    Presentation presentation_;
     Picture with_cursor_;
     Picture without_cursor_;
     PictureRect fit_;
-    KeyQueue keys_;
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;

@@ -5,9 +5,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
-#include "platform/screen_services.h"
+#include "platform/named_keys.h"
 
 namespace velmarin {
 namespace {
@@ -28,37 +29,41 @@ char chord_letter(const SDL_Keysym& key) {
     return 0;
 }
 
-// The cursor and editing keys, also on the keypad with Num Lock off as on a PC.
-char scan_code_of(const SDL_Keysym& key) {
+// The named keys by SDL's key codes: the cursor and editing keys also on the keypad with Num Lock
+// off, as on a PC.
+struct SdlNamedKey {
+    SDL_Keycode sym;
+    std::string_view name;  // in named_keys.h
+    bool keypad;            // only with Num Lock off
+};
+
+constexpr std::array<SdlNamedKey, 16> sdl_named_keys{{
+    {SDLK_RETURN, "enter", false},
+    {SDLK_KP_ENTER, "enter", false},
+    {SDLK_ESCAPE, "esc", false},
+    {SDLK_BACKSPACE, "bs", false},
+    {SDLK_UP, "up", false},
+    {SDLK_DOWN, "down", false},
+    {SDLK_LEFT, "left", false},
+    {SDLK_RIGHT, "right", false},
+    {SDLK_INSERT, "ins", false},
+    {SDLK_DELETE, "del", false},
+    {SDLK_KP_8, "up", true},
+    {SDLK_KP_2, "down", true},
+    {SDLK_KP_4, "left", true},
+    {SDLK_KP_6, "right", true},
+    {SDLK_KP_0, "ins", true},
+    {SDLK_KP_PERIOD, "del", true},
+}};
+static_assert(std::all_of(sdl_named_keys.begin(), sdl_named_keys.end(),
+                          [](const SdlNamedKey& k) { return find_named_key(k.name) != nullptr; }));
+
+const NamedKey* named_key_of(const SDL_Keysym& key) {
     const bool num_lock = (key.mod & KMOD_NUM) != 0;
-    switch (key.sym) {
-        case SDLK_UP:
-            return keys::scan_up;
-        case SDLK_DOWN:
-            return keys::scan_down;
-        case SDLK_LEFT:
-            return keys::scan_left;
-        case SDLK_RIGHT:
-            return keys::scan_right;
-        case SDLK_INSERT:
-            return keys::scan_ins;
-        case SDLK_DELETE:
-            return keys::scan_del;
-        case SDLK_KP_8:
-            return num_lock ? 0 : keys::scan_up;
-        case SDLK_KP_2:
-            return num_lock ? 0 : keys::scan_down;
-        case SDLK_KP_4:
-            return num_lock ? 0 : keys::scan_left;
-        case SDLK_KP_6:
-            return num_lock ? 0 : keys::scan_right;
-        case SDLK_KP_0:
-            return num_lock ? 0 : keys::scan_ins;
-        case SDLK_KP_PERIOD:
-            return num_lock ? 0 : keys::scan_del;
-        default:
-            return 0;
+    for (const SdlNamedKey& k : sdl_named_keys) {
+        if (k.sym == key.sym && !(k.keypad && num_lock)) return find_named_key(k.name);
     }
+    return nullptr;
 }
 
 EventKeys translate_key_down(const SDL_KeyboardEvent& event) {
@@ -71,28 +76,11 @@ EventKeys translate_key_down(const SDL_KeyboardEvent& event) {
         result.toggle_fullscreen = event.repeat == 0;
         return result;
     }
-    if (enter) {
-        result.keys.emplace_back(1, keys::enter);
-    } else if (key.sym == SDLK_ESCAPE) {
-        result.keys.emplace_back(1, keys::esc);
-    } else if (key.sym == SDLK_BACKSPACE) {
-        result.keys.emplace_back(1, keys::backspace);
-    } else if (const char scan = scan_code_of(key); scan != 0) {
-        result.keys.push_back(keys::extended(scan));
+    if (const NamedKey* const named = named_key_of(key)) {
+        result.keys.push_back(named->key());
     } else if (ctrl && !alt) {
-        switch (chord_letter(key)) {
-            case 'g':
-                result.keys.emplace_back(1, keys::ctrl_g);
-                break;
-            case 't':
-                result.keys.emplace_back(1, keys::ctrl_t);
-                break;
-            case 'v':
-                result.keys.emplace_back(1, keys::ctrl_v);
-                break;
-            default:
-                break;
-        }
+        if (const NamedKey* const chord = find_ctrl_chord(chord_letter(key)))
+            result.keys.push_back(chord->key());
     }
     return result;
 }

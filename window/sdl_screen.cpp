@@ -12,56 +12,21 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/picture_fit.h"
+#include "window/sdl_compositor.h"
 #include "window/sdl_keys.h"
+#include "window/sdl_renderer.h"
 #include "window/sdl_x11.h"
 
 namespace velmarin {
 
-// The window, its renderer, and the textures its picture is made in.
+// The window, and the compositor that draws its picture with the window's renderer.
 struct SdlWindow {
-    // One half of a blink, with the cursor or without (the first serves whenever none blinks,
-    // and for both halves in turn on the window's surface): the model's picture in two textures,
-    // each redone only when what it comes from changed.
-    struct BlinkHalf {
-        std::uint64_t rendered_changes = 0;  // the model's change count the source shows
-        bool rendered_with_cursor = true;
-        SDL_Texture* source = nullptr;  // the picture at the mode's own size
-        SDL_Texture* fitted = nullptr;  // the picture at the output's size
-        int source_w = 0;
-        int source_h = 0;
-        int fitted_w = 0;
-        int fitted_h = 0;
-        bool fitted_stale = true;
-    };
-    // With SDL's software renderer the picture is drawn straight onto the window's surface, which
-    // keeps it; the blink redraws only the part around the cursor, kept of each half.
-    struct OnWindow {
-        bool drawn = false;         // false also once what the window shows is lost (exposed, reset)
-        std::uint64_t changes = 0;  // the model's change count the window shows
-        int w = 0;
-        int h = 0;
-        bool with_cursor = true;
-        std::array<bool, 2> kept{};  // the blink part of each half holds `changes` at this size
-    };
-
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::array<BlinkHalf, 2> halves{};
-    SDL_Texture* prescaled = nullptr;  // a half's source enlarged by whole numbers, on its way
-    int prescaled_w = 0;
-    int prescaled_h = 0;
-    Uint32 prescaled_format = SDL_PIXELFORMAT_ARGB8888;
-
-    bool on_surface = false;
-    OnWindow on_window{};
-    std::array<SDL_Texture*, 2> blink_parts{};  // with the cursor, without
-    SDL_Rect blink_rect{};
+    SdlCompositor picture;
 
     // Full screen where no window manager grants it: the window itself covers its display, and
     // goes back to where it was.
@@ -80,67 +45,6 @@ constexpr int smallest_window_h = 120;
 // height even when the desktop multiplies the window's size for a high-DPI screen.
 int window_width(int h) {
     return (monitor_aspect_w * h + monitor_aspect_h - 1) / monitor_aspect_h;
-}
-
-// OpenGL carried out by the processor (a virtual machine, a display without a graphics card):
-// every frame then costs milliseconds of work spread over many threads.
-bool renders_in_software(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || !std::string_view(info.name).starts_with("opengl")) {
-        return false;
-    }
-    // The renderer's context is the current one right after it is made.
-    using GetString = const unsigned char* (*)(unsigned int);
-    const auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    constexpr unsigned int gl_renderer = 0x1F01;  // GL_RENDERER
-    const unsigned char* const name = get_string != nullptr ? get_string(gl_renderer) : nullptr;
-    if (name == nullptr) return false;
-    const std::string_view text(reinterpret_cast<const char*>(name));
-    for (const std::string_view word : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
-        if (text.find(word) != std::string_view::npos) return true;
-    }
-    return false;
-}
-
-// Whether a graphics card is there for OpenGL to draw with: Mesa's drivers reach one through a
-// DRM device, NVIDIA's through its own. Without one OpenGL is carried out by the processor, and
-// merely loading it (a compiler, dozens of threads) costs more than the program's whole start.
-bool graphics_card_present() {
-#if defined(__linux__)
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
-        const std::string name = entry.path().filename().string();
-        if ((name.starts_with("renderD") || name.starts_with("card")) &&
-            access(entry.path().c_str(), R_OK | W_OK) == 0) {
-            return true;
-        }
-    }
-    return access("/dev/nvidiactl", R_OK | W_OK) == 0;
-#else
-    return true;
-#endif
-}
-
-// The graphics card's renderer where there is a card; else, or when OpenGL turns out to run in
-// software all the same (a virtual or remote display), SDL's own software renderer straight onto
-// the window, which draws a frame for a fraction of the cost and keeps a blinking cursor cheap.
-// A renderer the user chose (SDL_RENDER_DRIVER) is taken as it is.
-SDL_Renderer* create_renderer(SDL_Window* window) {
-    const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
-    SDL_Renderer* renderer = nullptr;
-    if (chosen || graphics_card_present()) {
-        renderer = SDL_CreateRenderer(window, -1, 0);
-        if (renderer != nullptr && !chosen && renders_in_software(renderer)) {
-            SDL_DestroyRenderer(renderer);
-            renderer = nullptr;
-        }
-    }
-    if (renderer == nullptr) {
-        // The window's own surface, not one made through OpenGL.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    return renderer;
 }
 
 // SDL's video drivers that show nothing on any screen: used only when the user names one.
@@ -195,227 +99,6 @@ extern "C" void hang_up_as_terminate(int) {
     errno = saved;
 }
 
-// --- The picture in the window -------------------------------------------------------------------
-
-// Brings one half of the blink up to date with the model: renders and uploads the picture only
-// when something was drawn since (or the texture is gone). The texture keeps the picture.
-void prepare(SdlWindow& w, SdlWindow::BlinkHalf& half, const DisplayModel& model, bool with_cursor) {
-    if (half.rendered_changes == model.changes() && half.rendered_with_cursor == with_cursor &&
-        half.source != nullptr) {
-        return;
-    }
-    RgbImage picture;
-    if (with_cursor || !model.cursor_visible()) {
-        picture = model.render();
-    } else {
-        DisplayModel without_cursor = model;
-        without_cursor.show_cursor(false);
-        picture = without_cursor.render();
-    }
-    if (picture.width <= 0 || picture.height <= 0 ||
-        picture.rgb.size() <
-            static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3) {
-        return;
-    }
-    if (half.source == nullptr || half.source_w != picture.width || half.source_h != picture.height) {
-        if (half.source != nullptr) SDL_DestroyTexture(half.source);
-        half.source = SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                        picture.width, picture.height);
-        if (half.source == nullptr) return;
-        half.source_w = picture.width;
-        half.source_h = picture.height;
-    }
-    SDL_UpdateTexture(half.source, nullptr, picture.rgb.data(), picture.width * 3);
-    half.rendered_changes = model.changes();
-    half.rendered_with_cursor = with_cursor;
-    half.fitted_stale = true;
-}
-
-SDL_Rect sdl_rect(const PictureRect& r) {
-    return {r.x, r.y, r.w, r.h};
-}
-
-// The half's source enlarged by whole numbers in each direction, without blur, into prescaled,
-// on its way to the area; the render target is the window again afterwards.
-bool prescale(SdlWindow& w, const SdlWindow::BlinkHalf& half, const PictureRect& area) {
-    const int scaled_w = half.source_w * std::max(1, area.w / half.source_w);
-    const int scaled_h = half.source_h * std::max(1, area.h / half.source_h);
-    if (w.prescaled == nullptr || w.prescaled_w != scaled_w || w.prescaled_h != scaled_h) {
-        if (w.prescaled != nullptr) SDL_DestroyTexture(w.prescaled);
-        w.prescaled =
-            SDL_CreateTexture(w.renderer, w.prescaled_format, SDL_TEXTUREACCESS_TARGET, scaled_w, scaled_h);
-        w.prescaled_w = scaled_w;
-        w.prescaled_h = scaled_h;
-        if (w.prescaled == nullptr) return false;
-        SDL_SetTextureScaleMode(w.prescaled, SDL_ScaleModeLinear);
-    }
-    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeNearest);
-    const bool drawn = SDL_SetRenderTarget(w.renderer, w.prescaled) == 0 &&
-                       SDL_RenderCopy(w.renderer, half.source, nullptr, nullptr) == 0;
-    SDL_SetRenderTarget(w.renderer, nullptr);
-    return drawn;
-}
-
-// Makes the half's picture at the output's size, letterbox included: the source enlarged by
-// whole numbers in each direction without blur, then fitted smoothly into its area. With the
-// height a whole multiple the rows stay sharp and even. Presenting is then one plain copy, which
-// keeps a blinking cursor cheap. False where render targets fail.
-bool fit(SdlWindow& w, SdlWindow::BlinkHalf& half, int out_w, int out_h) {
-    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
-    if (area.w <= 0 || SDL_RenderTargetSupported(w.renderer) != SDL_TRUE) return false;
-    if (half.fitted == nullptr || half.fitted_w != out_w || half.fitted_h != out_h) {
-        if (half.fitted != nullptr) SDL_DestroyTexture(half.fitted);
-        half.fitted =
-            SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, out_w, out_h);
-        half.fitted_w = out_w;
-        half.fitted_h = out_h;
-        half.fitted_stale = true;
-        if (half.fitted == nullptr) return false;
-        SDL_SetTextureScaleMode(half.fitted, SDL_ScaleModeNearest);
-    }
-    if (!half.fitted_stale) return true;
-
-    const SDL_Rect dest = sdl_rect(area);
-    bool drawn = prescale(w, half, area) && SDL_SetRenderTarget(w.renderer, half.fitted) == 0;
-    if (drawn) {
-        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-        drawn =
-            SDL_RenderClear(w.renderer) == 0 && SDL_RenderCopy(w.renderer, w.prescaled, nullptr, &dest) == 0;
-    }
-    SDL_SetRenderTarget(w.renderer, nullptr);
-    half.fitted_stale = !drawn;
-    return drawn;
-}
-
-bool fit_onto_window(SdlWindow& w, const DisplayModel& model, bool with_cursor, int out_w, int out_h) {
-    SdlWindow::BlinkHalf& half = w.halves[0];  // one source serves both halves in turn
-    prepare(w, half, model, with_cursor);
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(w.renderer);
-    if (half.source == nullptr) return false;
-    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
-    const SDL_Rect dest = sdl_rect(area);
-    return area.w > 0 && prescale(w, half, area) &&
-           SDL_RenderCopy(w.renderer, w.prescaled, nullptr, &dest) == 0;
-}
-
-// The part of the window that a blink changes: the cursor's text cell, widened by the reach of
-// the smooth scaling (a pixel of the whole-number enlargement, and a pixel for rounding).
-bool find_blink_rect(SdlWindow& w, const DisplayModel& model, int out_w, int out_h) {
-    const PictureRect area = fit_picture(out_w, out_h, screen_height_px);
-    if (area.w <= 0) return false;
-    const int margin_x = 2 + (area.w + screen_width_px - 1) / screen_width_px;
-    const int margin_y = 2 + (area.h + screen_height_px - 1) / screen_height_px;
-    const long long cell_x = static_cast<long long>(model.cursor_col() - 1) * cell_width_px;
-    const long long cell_y = static_cast<long long>(model.cursor_row() - 1) * cell_height_px;
-    const long long x0 = area.x + cell_x * area.w / screen_width_px - margin_x;
-    const long long y0 = area.y + cell_y * area.h / screen_height_px - margin_y;
-    const long long x1 =
-        area.x + ((cell_x + cell_width_px) * area.w + screen_width_px - 1) / screen_width_px + margin_x;
-    const long long y1 =
-        area.y + ((cell_y + cell_height_px) * area.h + screen_height_px - 1) / screen_height_px + margin_y;
-    const int left = static_cast<int>(std::max(0LL, x0));
-    const int top = static_cast<int>(std::max(0LL, y0));
-    const int right = static_cast<int>(std::min<long long>(out_w, x1));
-    const int bottom = static_cast<int>(std::min<long long>(out_h, y1));
-    if (right <= left || bottom <= top) return false;
-    w.blink_rect = {left, top, right - left, bottom - top};
-    return true;
-}
-
-// Copies the blink's part of the window, as just drawn, for the half with or without the cursor.
-bool keep_blink_part(SdlWindow& w, bool with_cursor) {
-    SDL_Texture*& part = w.blink_parts[with_cursor ? 0 : 1];
-    const SDL_Rect& rect = w.blink_rect;
-    int part_w = 0;
-    int part_h = 0;
-    if (part != nullptr) SDL_QueryTexture(part, nullptr, nullptr, &part_w, &part_h);
-    if (part == nullptr || part_w != rect.w || part_h != rect.h) {
-        if (part != nullptr) SDL_DestroyTexture(part);
-        part = SDL_CreateTexture(w.renderer, w.prescaled_format, SDL_TEXTUREACCESS_STREAMING, rect.w, rect.h);
-        if (part == nullptr) return false;
-        SDL_SetTextureBlendMode(part, SDL_BLENDMODE_NONE);
-    }
-    const int pitch = rect.w * SDL_BYTESPERPIXEL(w.prescaled_format);
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(pitch) * static_cast<std::size_t>(rect.h));
-    return SDL_RenderReadPixels(w.renderer, &rect, w.prescaled_format, pixels.data(), pitch) == 0 &&
-           SDL_UpdateTexture(part, nullptr, pixels.data(), pitch) == 0;
-}
-
-// SDL's software renderer draws on the window's own surface, which keeps what was drawn on it:
-// the picture is fitted straight onto it, and no picture is kept at the window's size. Where the
-// cursor blinks, the part around the cursor is kept of each half of the blink once that half has
-// been fitted, so that later blinks redraw only that part.
-void compose_on_window(SdlWindow& w, const DisplayModel& model, bool with_cursor) {
-    int out_w = 0;
-    int out_h = 0;
-    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-    SdlWindow::OnWindow& shown = w.on_window;
-    const std::size_t half = with_cursor ? 0 : 1;
-    const bool same = shown.drawn && shown.changes == model.changes() && shown.w == out_w && shown.h == out_h;
-    if (same && shown.with_cursor == with_cursor) return;
-    if (same && shown.kept[half]) {
-        SDL_RenderCopy(w.renderer, w.blink_parts[half], nullptr, &w.blink_rect);
-        shown.with_cursor = with_cursor;
-        return;
-    }
-    const std::array<bool, 2> kept = same ? shown.kept : std::array<bool, 2>{};
-    const bool drawn = fit_onto_window(w, model, with_cursor, out_w, out_h);
-    shown = {drawn, model.changes(), out_w, out_h, with_cursor, kept};
-    if (shown.drawn && Presentation::cursor_blinks(model) && find_blink_rect(w, model, out_w, out_h)) {
-        shown.kept[half] = keep_blink_part(w, with_cursor);
-    }
-}
-
-// Draws the picture of one half of the blink onto the window's output, ready to be presented.
-void compose(SdlWindow& w, const DisplayModel& model, bool with_cursor) {
-    if (w.on_surface) {
-        compose_on_window(w, model, with_cursor);
-        return;
-    }
-    SdlWindow::BlinkHalf& half = w.halves[with_cursor ? 0 : 1];
-    prepare(w, half, model, with_cursor);
-    int out_w = 0;
-    int out_h = 0;
-    SDL_GetRendererOutputSize(w.renderer, &out_w, &out_h);
-    if (half.source != nullptr && fit(w, half, out_w, out_h)) {
-        SDL_RenderCopy(w.renderer, half.fitted, nullptr, nullptr);
-        return;
-    }
-    // Without render targets the source is fitted smoothly all the way: softer, still even.
-    SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(w.renderer);
-    const PictureRect area = fit_picture(out_w, out_h, half.source_h);
-    if (half.source == nullptr || area.w <= 0) return;
-    SDL_SetTextureScaleMode(half.source, SDL_ScaleModeLinear);
-    const SDL_Rect dest = sdl_rect(area);
-    SDL_RenderCopy(w.renderer, half.source, nullptr, &dest);
-}
-
-void mark_fitted_stale(SdlWindow& w) {
-    for (SdlWindow::BlinkHalf& half : w.halves) half.fitted_stale = true;
-    w.on_window = {};
-}
-
-void drop_textures(SdlWindow& w) {
-    for (SdlWindow::BlinkHalf& half : w.halves) {
-        if (half.source != nullptr) SDL_DestroyTexture(half.source);
-        if (half.fitted != nullptr) SDL_DestroyTexture(half.fitted);
-        half.source = nullptr;
-        half.fitted = nullptr;
-        half.source_w = half.source_h = half.fitted_w = half.fitted_h = 0;
-        half.fitted_stale = true;
-    }
-    if (w.prescaled != nullptr) SDL_DestroyTexture(w.prescaled);
-    w.prescaled = nullptr;
-    w.prescaled_w = w.prescaled_h = 0;
-    for (SDL_Texture*& part : w.blink_parts) {
-        if (part != nullptr) SDL_DestroyTexture(part);
-        part = nullptr;
-    }
-    w.on_window = {};
-}
-
 // --- The full screen -----------------------------------------------------------------------------
 
 bool cover_display(SdlWindow& w) {  // false where the display's bounds are unknown
@@ -443,7 +126,7 @@ void toggle_fullscreen(SdlWindow& w) {
     } else if (!x11_without_window_manager(w.window) || !cover_display(w)) {
         SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    mark_fitted_stale(w);
+    mark_fitted_stale(w.picture);
 }
 
 }  // namespace
@@ -507,20 +190,14 @@ SdlScreen::SdlScreen() : window_(std::make_unique<SdlWindow>()) {
         return;
     }
     SDL_SetWindowMinimumSize(w.window, smallest_window_w, smallest_window_h);
-    w.renderer = create_renderer(w.window);
-    if (w.renderer == nullptr) {
+    const WindowRenderer chosen = create_renderer(w.window);
+    if (chosen.renderer == nullptr) {
         open_error_ = std::string("cannot draw in it: ") + SDL_GetError();
         return;
     }
-    if (SDL_RendererInfo info{};
-        SDL_GetRendererInfo(w.renderer, &info) == 0 && std::string_view(info.name) == "software") {
-        // Drawn in the window's own format, the fitting is one plain smooth scaling.
-        const Uint32 format = SDL_GetWindowPixelFormat(w.window);
-        if (SDL_BYTESPERPIXEL(format) == 4 && !SDL_ISPIXELFORMAT_INDEXED(format)) {
-            w.on_surface = true;
-            w.prescaled_format = format;
-        }
-    }
+    w.picture.renderer = chosen.renderer;
+    w.picture.on_surface = chosen.on_surface;
+    w.picture.prescaled_format = chosen.surface_format;
     // The display's own refresh where it says it; else the usual 60 Hz.
     SDL_DisplayMode mode{};
     if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(w.window)), &mode) == 0 &&
@@ -536,8 +213,8 @@ SdlScreen::SdlScreen() : window_(std::make_unique<SdlWindow>()) {
 
 SdlScreen::~SdlScreen() {
     SdlWindow& w = *window_;
-    drop_textures(w);
-    if (w.renderer != nullptr) SDL_DestroyRenderer(w.renderer);
+    drop_textures(w.picture);
+    if (w.picture.renderer != nullptr) SDL_DestroyRenderer(w.picture.renderer);
     if (w.window != nullptr) SDL_DestroyWindow(w.window);
     // Before SDL lets go of SIGTERM, which SIGHUP is turned into.
     if (hang_up_handled_) sigaction(SIGHUP, &hang_up_before_, nullptr);
@@ -546,87 +223,46 @@ SdlScreen::~SdlScreen() {
 }
 
 bool SdlScreen::is_open() const {
-    return window_->renderer != nullptr;
+    return window_->picture.renderer != nullptr;
 }
 
 SDL_Window* SdlScreen::window() const {
     return window_->window;
 }
 
-// --- Drawing: the model draws and counts its changes; mode 2 is the way to a new text screen ---
-
-void SdlScreen::set_mode(int mode) {
-    ModelScreen::set_mode(mode);
-    if (mode == 2) {
-        pump_events();  // what has been typed so far, and which keys are down
-        keys_.drop_typeahead();
-    }
-}
-
 // --- Keys and time -------------------------------------------------------------------------------
-
-std::string SdlScreen::read_key() {
-    pump_events();
-    throw_if_closed();
-    show_if_due(now_s());
-    if (keys_.empty()) {
-        // The program polls in a tight loop while it waits for a key: the first empty answers
-        // come at once, and only a run of them with nothing drawn between lets the screen sleep.
-        if (!presentation_.may_sleep(model_)) return {};
-        if (idle_hook_) idle_hook_();
-        wait_for_event(presentation_.next_show_s(model_, now_s()));
-        throw_if_closed();
-        if (keys_.empty()) return {};
-    }
-    presentation_.poll_answered();
-    return keys_.pop();
-}
-
-void SdlScreen::wait_seconds(double seconds) {
-    presentation_.poll_answered();
-    const double deadline = now_s() + (seconds > 0.0 ? seconds : 0.0);  // NaN waits not at all
-    for (;;) {
-        pump_events();
-        throw_if_closed();
-        const double now = now_s();
-        show_if_due(now);
-        if (now >= deadline) return;
-        wait_for_event(std::min(deadline, presentation_.next_show_s(model_, now)));
-    }
-}
 
 void SdlScreen::hold_until_key() {
     if (!is_open()) return;
-    pump_events();
+    take_events();
     keys_.drop_typeahead();
     const unsigned presses = key_presses_;
     must_redraw();
     for (;;) {
-        pump_events();
+        take_events();
         if (closed_ || key_presses_ != presses) return;
-        const double now = now_s();
-        show_if_due(now);
-        wait_for_event(presentation_.next_show_s(model_, now));
+        show_if_due();
+        sleep_until(presentation_.next_show_s(model_, now_s()), false);
     }
 }
 
-void SdlScreen::throw_if_closed() const {
-    if (closed_) throw ScreenGone{ScreenGone::Reason::window_closed};
+void SdlScreen::waiting_for_key() {
+    if (idle_hook_) idle_hook_();
 }
 
-void SdlScreen::pump_events() {
+void SdlScreen::take_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event) == 1) handle_event(event);
 }
 
-void SdlScreen::wait_for_event(double until_s) {
+void SdlScreen::sleep_until(double until_s, bool) {
     const double wait_s = until_s - now_s();
     const int timeout_ms =
         wait_s <= 0.0 ? 0 : static_cast<int>(std::ceil(std::min(wait_s, idle_wake_s) * 1000.0));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout_ms) == 1) {
         handle_event(event);
-        pump_events();
+        take_events();
     }
 }
 
@@ -651,11 +287,11 @@ void SdlScreen::handle_event(const SDL_Event& event) {
             }
             return;
         case SDL_RENDER_TARGETS_RESET:
-            mark_fitted_stale(*window_);
+            mark_fitted_stale(window_->picture);
             must_redraw();
             return;
         case SDL_RENDER_DEVICE_RESET:
-            drop_textures(*window_);
+            drop_textures(window_->picture);
             must_redraw();
             return;
         case SDL_KEYDOWN:
@@ -694,26 +330,20 @@ double SdlScreen::now_s() const {
 // again, and on the window's own surface drawn again whole, though the picture is the same.
 void SdlScreen::must_redraw() {
     presentation_.must_present();
-    window_->on_window.drawn = false;
+    window_picture_lost(window_->picture);
 }
 
-// Presents at most once per display refresh, so that drawing is never slowed by presenting.
-void SdlScreen::show_if_due(double now) {
-    if (is_open() && presentation_.due(model_, now)) present();
-}
-
-void SdlScreen::present() {
-    const double now = now_s();
-    compose(*window_, model_, presentation_.phase_on(model_, now));
-    SDL_RenderPresent(window_->renderer);
-    presentation_.presented(model_, now);
+void SdlScreen::present_picture(bool with_cursor) {
+    if (!is_open()) return;
+    compose(window_->picture, model_, with_cursor);
+    SDL_RenderPresent(window_->picture.renderer);
 }
 
 RgbImage SdlScreen::read_back() {
     RgbImage image;
     if (!is_open()) return image;
-    SDL_Renderer* const renderer = window_->renderer;
-    compose(*window_, model_, presentation_.phase_on(model_, now_s()));
+    SDL_Renderer* const renderer = window_->picture.renderer;
+    compose(window_->picture, model_, presentation_.phase_on(model_, now_s()));
     SDL_GetRendererOutputSize(renderer, &image.width, &image.height);
     image.rgb.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3, 0);
     if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, image.rgb.data(), image.width * 3) !=

@@ -1,5 +1,6 @@
 // The desktop screen: the display model shown in an SDL2 window, with keys from SDL events and
-// real time. It adds presentation and input; all drawing is the model's.
+// real time. It adds the window, its presenting and its events to the interactive screen; all
+// drawing is the model's.
 #pragma once
 
 #include <csignal>
@@ -9,9 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/key_queue.h"
-#include "platform/model_screen.h"
-#include "platform/presentation.h"
+#include "platform/interactive_screen.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -30,7 +29,7 @@ WindowSize first_window_size(int usable_w, int usable_h);
 // The window's SDL objects and what they show, a plain struct of sdl_screen.cpp.
 struct SdlWindow;
 
-class SdlScreen : public ModelScreen {
+class SdlScreen : public InteractiveScreen {
 public:
     // Opens the window titled "VELMARIN"; on failure is_open() is false and open_error() says why.
     // SIGTERM and SIGINT close the window (SDL's doing), and so does SIGHUP while the screen
@@ -45,19 +44,6 @@ public:
     bool is_open() const;
     SDL_Window* window() const;  // for tests that resize it or read its flags
     const std::string& open_error() const { return open_error_; }
-
-    // The next key typed, from the queue, or "" when none waits. The picture is shown when due;
-    // after a few empty answers in a row with nothing drawn between, the call sleeps until an
-    // event, the next turn of the cursor or the next refresh, so a polling program stays idle.
-    // Throws ScreenGone (window closed) once the window has been closed.
-    std::string read_key() override;
-    // Waits for real, keeping the window responsive and showing the picture.
-    void wait_seconds(double seconds) override;
-
-    // Mode 2 only ever resets the display on the way to the opening screens or the settings
-    // form: there the keys typed ahead of the new screen are dropped, and a key held down counts
-    // again once released and pressed anew.
-    void set_mode(int mode) override;
 
     // After the program has ended: shows the final picture until a key is pressed or the window
     // is closed. Keys typed before are dropped.
@@ -76,27 +62,28 @@ public:
     // output's size.
     RgbImage read_back();
 
+protected:
+    double now_s() const override;
+    void take_events() override;
+    bool closed() const override { return closed_; }
+    void present_picture(bool with_cursor) override;
+    // Any event wakes it, and a sleep with nothing to show lasts idle_wake_s at most.
+    void sleep_until(double until_s, bool for_key) override;
+    void waiting_for_key() override;
+
 private:
-    double now_s() const;
-    void show_if_due(double now);
-    void present();
     void must_redraw();
-    void pump_events();
-    void wait_for_event(double until_s);
     void handle_event(const SDL_Event& event);
-    void throw_if_closed() const;
 
     std::string open_error_;
     bool video_started_ = false;
     bool hang_up_handled_ = false;
     struct sigaction hang_up_before_ {};  // restored with the screen
     std::unique_ptr<SdlWindow> window_;
-    Presentation presentation_;
 
     std::uint64_t counter_hz_ = 1;
     std::uint64_t counter_start_ = 0;
 
-    KeyQueue keys_;
     std::uint16_t chord_mods_ = 0;
     // The key press that text input events come from: SDL sends the text after the press.
     std::string text_physical_;

@@ -63,7 +63,7 @@ public:
 protected:
     // Numbers, flags and colours as numbers (an omitted colour as -1), texts as the call's text.
     void on_call(const ScreenCall& call) override {
-        Call recorded{std::string(call.op), {}, {}};
+        Call recorded{std::string(screen_op_name(call.op)), {}, {}};
         for (int k = 0; k < call.count; ++k) {
             std::visit(
                 [&recorded](const auto& arg) {

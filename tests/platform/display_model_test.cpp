@@ -627,5 +627,25 @@ TEST(Render, EachModeAtItsOwnSize) {
     EXPECT_EQ(rgb_at(image, 11, 20), display_color_rgb(0));
 }
 
+// The cursor is the bottom two rows of its cell in the cell's foreground; the picture without it
+// is what the model shows with the cursor hidden, and the model keeps its cursor.
+TEST(Render, TheCursorIsAnUnderlineThatThePictureWithoutItLeavesOut) {
+    DisplayModel model;
+    model.set_text_color(14, 1);
+    model.clear_screen();
+    model.move_cursor(2, 3);
+    const RgbImage with_cursor = model.render();
+    const RgbImage without_cursor = model.render_without_cursor();
+    EXPECT_EQ(rgb_at(with_cursor, 2 * 8, 2 * 14 - 1), text_color_rgb(14));
+    EXPECT_EQ(rgb_at(with_cursor, 2 * 8, 2 * 14 - 3), text_color_rgb(1));
+    EXPECT_EQ(rgb_at(without_cursor, 2 * 8, 2 * 14 - 1), text_color_rgb(1));
+    EXPECT_TRUE(model.cursor_visible());
+
+    DisplayModel hidden = model;
+    hidden.show_cursor(false);
+    EXPECT_EQ(without_cursor.rgb, hidden.render().rgb);
+    EXPECT_EQ(hidden.render_without_cursor().rgb, hidden.render().rgb);
+}
+
 }  // namespace
 }  // namespace velmarin

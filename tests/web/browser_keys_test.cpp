@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/screen_services.h"
+#include "platform/named_keys.h"
 #include "support/key_strings.h"
 
 namespace velmarin {
@@ -85,6 +85,20 @@ TEST(BrowserKeys, TranslatesKeyEventsToTheProgramsKeys) {
         const BrowserKey got = translate_browser_key(event);
         EXPECT_EQ(got.key, c.expected) << c.what;
         EXPECT_EQ(got.taken, !c.expected.empty()) << c.what;
+    }
+}
+
+// Each named key by its key value, and a chord by its letter or, on another layout, its place.
+TEST(BrowserKeys, EveryNamedKeyComesFromItsKeyEvent) {
+    for (const NamedKey& k : named_keys) {
+        const std::string letter(1, k.ctrl_letter);
+        const BrowserKeyEvent event = k.ctrl_letter != 0 ? BrowserKeyEvent{letter, "KeyQ", true, false, false}
+                                                         : BrowserKeyEvent{k.browser_key, k.browser_code};
+        EXPECT_EQ(translate_browser_key(event).key, k.key()) << k.name;
+        if (k.ctrl_letter != 0) {
+            EXPECT_EQ(translate_browser_key({"\xd0\xbf", k.browser_code, true, false, false}).key, k.key())
+                << k.name;
+        }
     }
 }
 
