@@ -1,10 +1,15 @@
 // Entry of velmarin, the desktop program: runs the whole program in a window titled "VELMARIN",
 // optionally opening it on a lesson, a key file played into the window.
+#include <array>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/command_line.h"
 #include "platform/key_file.h"
 #include "platform/key_script.h"
 #include "runner/standard_output.h"
@@ -13,6 +18,7 @@
 
 namespace {
 
+constexpr std::string_view program_name = "velmarin";
 constexpr int exit_ok = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
@@ -27,36 +33,47 @@ constexpr std::string_view usage =
     "                    the program's own pace, then hands the keyboard over; keys typed meanwhile\n"
     "                    come after the file's. FILE is written as for velmarin-replay --keys-file.\n";
 
+struct WindowOptions {
+    std::optional<std::string> keys_file;
+};
+
+constexpr std::array<velmarin::OptionName<WindowOptions>, 1> option_names{{
+    {"--keys-file", &WindowOptions::keys_file},
+}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const auto line = velmarin::parse_command_line(args, option_names);
+    switch (line.outcome) {
+        case velmarin::CommandLineOutcome::help:
+            std::cout << usage;
+            return velmarin::standard_output_flushed(program_name) ? exit_ok : exit_failed;
+        case velmarin::CommandLineOutcome::version:
+            std::cout << velmarin::version_text(program_name);
+            return velmarin::standard_output_flushed(program_name) ? exit_ok : exit_failed;
+        case velmarin::CommandLineOutcome::usage_error:
+            std::cerr << velmarin::usage_error_text(program_name, line.error, usage);
+            return exit_usage;
+        case velmarin::CommandLineOutcome::run:
+            break;
+    }
     // The lesson is read and checked before any window opens: a faulty file ends the program
     // with the runner's complaint and nothing on the screen.
     std::string lesson;
-    if (argc == 3 && std::string_view(argv[1]) == "--keys-file") {
-        velmarin::LoadedKeyFile file = velmarin::load_key_file(argv[2]);
+    if (line.options.keys_file) {
+        velmarin::LoadedKeyFile file = velmarin::load_key_file(*line.options.keys_file);
         if (!file.error.empty()) {
-            std::cerr << "velmarin: " << file.error << '\n';
+            std::cerr << program_name << ": " << file.error << '\n';
             return exit_usage;
         }
         lesson = std::move(file.script);
-    } else if (argc > 1) {
-        const std::string_view word = argv[1];
-        if (argc == 2 && word == "--help") {
-            std::cout << usage;
-            return velmarin::standard_output_flushed("velmarin") ? exit_ok : exit_failed;
-        }
-        if (argc == 2 && word == "--version") {
-            std::cout << "velmarin " << VELMARIN_VERSION << '\n';
-            return velmarin::standard_output_flushed("velmarin") ? exit_ok : exit_failed;
-        }
-        std::cerr << usage;
-        return exit_usage;
     }
 
     velmarin::SdlScreen screen;
     if (!screen.is_open()) {
-        std::cerr << "velmarin: cannot open a window: " << screen.open_error() << '\n';
+        std::cerr << program_name << ": cannot open a window: " << screen.open_error() << '\n';
         return exit_failed;
     }
     screen.queue_keys(velmarin::parse_key_script(lesson).keys);

@@ -18,18 +18,30 @@ struct ScannedKey {
 // A fault quotes at most the first excerpt_bytes of a name, escaped: a name may be megabytes long
 // or hold control characters.
 ScannedKey scan_key(std::string_view script, std::size_t at) {
-    const char ch = script[at];
-    if (ch != '{') return {1, std::string(1, ch), {}};
-    if (at + 1 < script.size() && script[at + 1] == '{') return {2, "{", {}};
-    const std::size_t close = script.find('}', at + 1);
-    if (close == std::string_view::npos)
-        return {0, {}, "unterminated key name {" + excerpt(script.substr(at + 1))};
-    const std::string_view name = script.substr(at + 1, close - at - 1);
-    if (const NamedKey* const k = find_named_key(name)) return {close - at + 1, k->key(), {}};
+    const std::size_t length = key_length(script, at);
+    const std::string_view text = script.substr(at, length);
+    if (text.front() != '{') return {length, std::string(text), {}};
+    if (text == "{{") return {length, "{", {}};
+    if (text.back() != '}') return {0, {}, "unterminated key name {" + excerpt(text.substr(1))};
+    const std::string_view name = text.substr(1, length - 2);
+    if (const NamedKey* const k = find_named_key(name)) return {length, k->key(), {}};
     return {0, {}, "unknown key name {" + excerpt(name, "}")};
 }
 
 }  // namespace
+
+std::size_t key_length(std::string_view script, std::size_t pos) {
+    if (script[pos] != '{') return 1;
+    if (pos + 1 < script.size() && script[pos + 1] == '{') return 2;
+    const std::size_t close = script.find('}', pos + 1);
+    return close == std::string_view::npos ? script.size() - pos : close - pos + 1;
+}
+
+std::vector<std::string_view> key_names() {
+    std::vector<std::string_view> names;
+    for (const NamedKey& k : named_keys) names.push_back(k.name);
+    return names;
+}
 
 KeyScript parse_key_script(std::string_view script) {
     KeyScript result;

@@ -3,6 +3,7 @@
 // {ins} {del}), and {{ the character {.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,13 @@ struct KeyScript {
 };
 
 KeyScript parse_key_script(std::string_view script);
+
+// The length of the one key that starts at pos: {{, a {name} (or an unclosed { to the end, which
+// the parser rejects), or a single character. A long script can so be cut between two keys.
+std::size_t key_length(std::string_view script, std::size_t pos);
+
+// The names a script gives in braces, in the order the usage texts list them.
+std::vector<std::string_view> key_names();
 
 // The fault parse_key_script would name, or "" for a valid script; builds no keys, so a script of
 // many megabytes is checked in its own space.

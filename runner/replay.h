@@ -11,11 +11,9 @@ inline constexpr int replay_exit_ok = 0;
 inline constexpr int replay_exit_file_error = 1;
 inline constexpr int replay_exit_usage = 2;
 
-// The usage text that --help prints.
-std::string replay_usage();
-
-// Runs the command line (arguments without the program name); the end lines are added to out,
-// complaints to err. Returns the exit status.
+// Runs the command line (arguments without the program name): what the program prints on standard
+// output (the end lines, --help, --version) is added to out, its complaints to err. Gives the exit
+// status. The caller writes both texts: a test runs the program without starting a process.
 int run_replay(const std::vector<std::string>& args, std::string& out, std::string& err);
 
 }  // namespace velmarin

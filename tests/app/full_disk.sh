@@ -3,7 +3,7 @@
 # up; a run writing over them must fail with the reason, keep every earlier file byte for byte and
 # leave nothing beside them. The tmpfs lives in a mount namespace of this test's own, so it goes
 # when the test ends, whatever happens; where no namespace or tmpfs can be made the test is
-# skipped (status 77), and the file size limit of replay_files_test stands in for it.
+# skipped (status 77), and the file size limit of replay_command_line_test stands in for it.
 # Usage: full_disk.sh VELMARIN-REPLAY
 set -uo pipefail
 replay=$1

@@ -50,10 +50,10 @@ struct Outputs {
 
 Outputs run(const testing::ScratchDir& dir, const std::string& keys) {
     const auto data = dir.file("data.csv"), samples = dir.file("samples.csv"), trace = dir.file("trace.txt");
-    EXPECT_EQ(testing::run_replay({"--keys", keys, "--data", data, "--samples", samples, "--trace", trace},
-                                  {.out = dir.file("out")}),
-              0);
-    EXPECT_EQ(testing::read_file(dir.file("out")), "end: waiting\n");
+    const testing::RunResult run =
+        testing::replay({"--keys", keys, "--data", data, "--samples", samples, "--trace", trace});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "end: waiting\n");
     Outputs r;
     std::vector<std::string> lines = read_lines(data);
     if (!lines.empty()) r.data_header = lines.front();
@@ -242,8 +242,7 @@ TEST(ReplayData, TheRunningIntegralIsTheProgramsOwnSum) {
 // Before any graph there is nothing to give but the header.
 TEST(ReplayData, NoGraphNoRows) {
     const testing::ScratchDir dir;
-    ASSERT_EQ(testing::run_replay({"--keys", "aa", "--data", dir.file("d.csv")}, {.out = dir.file("out")}),
-              0);
+    ASSERT_EQ(testing::replay({"--keys", "aa", "--data", dir.file("d.csv")}).status, 0);
     EXPECT_EQ(testing::read_file(dir.file("d.csv")), "column,x,f,d1,d2,d3,d4,integral\n");
 }
 

@@ -20,7 +20,7 @@ namespace {
 using testing::GifPlayer;
 using testing::read_lines;
 using testing::read_png;
-using testing::run_replay;
+using testing::replay;
 using testing::same_picture;
 using testing::StoredGif;
 
@@ -91,9 +91,9 @@ TEST(ReplayGif, EachWaitForAKeyShowsTheRunnersPictureAndTangentsTakeATenth) {
         SCOPED_TRACE(c.what);
         const testing::ScratchDir dir;
         const std::string keys = script(c.keys, c.keys.size());
-        ASSERT_EQ(run_replay({"--keys", keys, "--gif", dir.file("run.gif"), "--trace", dir.file("trace.txt"),
-                              "--from-key", std::to_string(c.from_key)},
-                             {.out = dir.file("out")}),
+        ASSERT_EQ(replay({"--keys", keys, "--gif", dir.file("run.gif"), "--trace", dir.file("trace.txt"),
+                          "--from-key", std::to_string(c.from_key)})
+                      .status,
                   0);
         const StoredGif gif = testing::read_gif(dir.file("run.gif"));
         ASSERT_EQ(gif.error, "");
@@ -126,9 +126,7 @@ TEST(ReplayGif, EachWaitForAKeyShowsTheRunnersPictureAndTangentsTakeATenth) {
                 EXPECT_GE(starts[frame], at + hold) << "the frame at " << at << " cs ends before its wait";
                 if (w.for_key) {
                     const auto png = dir.file("after.png");
-                    ASSERT_EQ(run_replay({"--keys", script(c.keys, keys_read), "--png", png},
-                                         {.out = dir.file("o")}),
-                              0);
+                    ASSERT_EQ(replay({"--keys", script(c.keys, keys_read), "--png", png}).status, 0);
                     EXPECT_TRUE(same_picture(player.picture(), read_png(png)))
                         << "the wait for key " << keys_read + 1 << " (after '" << script(c.keys, keys_read)
                         << "')";
@@ -154,10 +152,10 @@ TEST(ReplayGif, EachWaitForAKeyShowsTheRunnersPictureAndTangentsTakeATenth) {
 TEST(ReplayGif, FromKeyDropsTheFramesBeforeItsKey) {
     const testing::ScratchDir dir;
     const std::string keys = script(plus(sine_curve, {"t"}), 22);
-    ASSERT_EQ(run_replay({"--keys", keys, "--gif", dir.file("whole.gif")}, {.out = dir.file("o")}), 0);
+    ASSERT_EQ(replay({"--keys", keys, "--gif", dir.file("whole.gif")}).status, 0);
     ASSERT_EQ(
-        run_replay({"--keys", keys, "--gif", dir.file("part.gif"), "--from-key", "22", "--key-pause", "2.5"},
-                   {.out = dir.file("o")}),
+        replay({"--keys", keys, "--gif", dir.file("part.gif"), "--from-key", "22", "--key-pause", "2.5"})
+            .status,
         0);
     const StoredGif whole = testing::read_gif(dir.file("whole.gif"));
     const StoredGif part = testing::read_gif(dir.file("part.gif"));
@@ -189,7 +187,7 @@ TEST(ReplayGif, FromKeyDropsTheFramesBeforeItsKey) {
 TEST(ReplayPictures, ScaleAndAspectRepeatTheScreensPixels) {
     const testing::ScratchDir dir;
     const std::string keys = script(plus(sine_curve, {"T"}), 22);
-    ASSERT_EQ(run_replay({"--keys", keys, "--png", dir.file("plain.png")}, {.out = dir.file("o")}), 0);
+    ASSERT_EQ(replay({"--keys", keys, "--png", dir.file("plain.png")}).status, 0);
     const RgbImage plain = read_png(dir.file("plain.png"));
     ASSERT_EQ(plain.width, 640);
     ASSERT_EQ(plain.height, 350);
@@ -210,7 +208,7 @@ TEST(ReplayPictures, ScaleAndAspectRepeatTheScreensPixels) {
             "--keys",     keys, "--png", dir.file(name + ".png"), "--gif", dir.file(name + ".gif"),
             "--from-key", "22"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        ASSERT_EQ(run_replay(args, {.out = dir.file("o")}), 0) << name;
+        ASSERT_EQ(replay(args).status, 0) << name;
         const RgbImage png = read_png(dir.file(name + ".png"));
         EXPECT_EQ(png.width, c.width) << name;
         EXPECT_EQ(png.height, c.height) << name;
@@ -231,7 +229,7 @@ TEST(ReplayPictures, ScaleAndAspectRepeatTheScreensPixels) {
         EXPECT_TRUE(same_picture(player.picture(), expected)) << name << ": the GIF's last picture";
     }
     // Without the options the picture is byte for byte the runner's usual one.
-    ASSERT_EQ(run_replay({"--keys", keys, "--png", dir.file("again.png")}, {.out = dir.file("o")}), 0);
+    ASSERT_EQ(replay({"--keys", keys, "--png", dir.file("again.png")}).status, 0);
     EXPECT_EQ(testing::read_file(dir.file("again.png")), testing::read_file(dir.file("plain.png")));
 }
 
@@ -263,17 +261,16 @@ TEST(ReplayPictures, UsageErrorsOfTheNewOptions) {
         {{"--png", png, "--gif", png}, "options '--png' and '--gif' name the same file"},
     };
     for (const Case& c : cases) {
-        const auto out = dir.file("out"), err = dir.file("err");
-        EXPECT_EQ(run_replay(c.args, {.out = out, .err = err}), 2) << c.named;
-        EXPECT_EQ(testing::read_file(out), "") << c.named;
-        const std::string complaint = testing::read_file(err);
-        EXPECT_NE(complaint.find(c.named), std::string::npos) << complaint;
-        EXPECT_NE(complaint.find("usage: velmarin-replay"), std::string::npos) << c.named;
+        const testing::RunResult run = replay(c.args);
+        EXPECT_EQ(run.status, 2) << c.named;
+        EXPECT_EQ(run.out, "") << c.named;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("usage: velmarin-replay"), std::string::npos) << c.named;
     }
     EXPECT_FALSE(std::filesystem::exists(gif));
     EXPECT_FALSE(std::filesystem::exists(png));
     // The key after the script's last is the wait the script runs out in: a picture of its own.
-    EXPECT_EQ(run_replay({"--keys", "ab", "--gif", gif, "--from-key", "3"}, {.out = dir.file("out")}), 0);
+    EXPECT_EQ(replay({"--keys", "ab", "--gif", gif, "--from-key", "3"}).status, 0);
     EXPECT_EQ(testing::read_gif(gif).frames.size(), 1u);
 }
 

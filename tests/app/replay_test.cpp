@@ -1,5 +1,5 @@
-// The headless runner as its users drive it: the built velmarin-replay run on key scripts through
-// the opening screens, checked from the files it writes, its end lines and its usage errors.
+// The headless runner as its users drive it, run inside the test on key scripts through the
+// opening screens: checked from the files it writes, its end lines and its usage errors.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,7 +21,7 @@ using testing::pixel_at;
 using testing::read_file;
 using testing::read_lines;
 using testing::read_png;
-using testing::run_replay;
+using testing::replay;
 
 using testing::RunResult;
 
@@ -141,6 +141,14 @@ TEST_F(Replay, HelpAndVersion) {
                   0),
               0u)
         << help.out;
+    // The named keys, as the key scripts know them, wrapped as the rest of the text.
+    EXPECT_NE(
+        help.out.find(
+            "\n  --keys SCRIPT     the keys to press: every character is one key press; {enter} {esc} {bs}\n"
+            "                    {^g} {^t} {^v} {up} {down} {left} {right} {ins} {del} are special keys,\n"
+            "                    and {{ is the character {\n  --keys-file FILE "),
+        std::string::npos)
+        << help.out;
     const RunResult version = replay({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, std::string("velmarin-replay ") + VELMARIN_VERSION + "\n");
@@ -209,8 +217,8 @@ TEST_F(Replay, TraceKeepsOneCallALineWhateverTheKeys) {
                                               "\"\\xc3\"", "\"\\xa9\"", "\"\\r\""}));
 }
 
-// A key file holds the same keys as --keys, one step a line with notes, read from a file or from
-// standard input; any size of script runs, far past the limit of a command line.
+// A key file holds the same keys as --keys, one step a line with notes; any size of script runs,
+// far past the limit of a command line.
 TEST_F(Replay, KeyFileRunsTheSameKeysAsTheCommandLine) {
     const std::string keys = "aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}td";
     std::ofstream(file("lesson.keys"), std::ios::binary) << "# sin x on 0 to 6.28\r\n"
@@ -223,15 +231,12 @@ TEST_F(Replay, KeyFileRunsTheSameKeysAsTheCommandLine) {
                                                             "td";
     ASSERT_EQ(replay({"--keys", keys, "--trace", file("typed.trace"), "--samples", file("typed.csv")}).status,
               0);
-    for (const std::string& from : {file("lesson.keys").string(), std::string("-")}) {
-        const RunResult run =
-            replay({"--keys-file", from, "--trace", file("file.trace"), "--samples", file("file.csv")},
-                   {.in = file("lesson.keys")});
-        EXPECT_EQ(run.status, 0) << from << run.err;
-        EXPECT_EQ(run.out, "end: waiting\n") << from;
-        EXPECT_EQ(read_file(file("file.trace")), read_file(file("typed.trace"))) << from;
-        EXPECT_EQ(read_file(file("file.csv")), read_file(file("typed.csv"))) << from;
-    }
+    const RunResult from_file = replay(
+        {"--keys-file", file("lesson.keys"), "--trace", file("file.trace"), "--samples", file("file.csv")});
+    EXPECT_EQ(from_file.status, 0) << from_file.err;
+    EXPECT_EQ(from_file.out, "end: waiting\n");
+    EXPECT_EQ(read_file(file("file.trace")), read_file(file("typed.trace")));
+    EXPECT_EQ(read_file(file("file.csv")), read_file(file("typed.csv")));
 
     // 10 MB of keys that the form ignores, after the opening screens.
     {
@@ -240,8 +245,7 @@ TEST_F(Replay, KeyFileRunsTheSameKeysAsTheCommandLine) {
         const std::string line = std::string(79, 'Z') + "\n";
         for (int i = 0; i < 10 * 1024 * 1024 / 80; ++i) big << line;
     }
-    const RunResult run =
-        replay({"--keys-file", file("big.keys"), "--text", file("big.txt")}, {.prefix = "timeout 120"});
+    const RunResult run = replay({"--keys-file", file("big.keys"), "--text", file("big.txt")});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "end: waiting\n");
     const std::vector<std::string> text = read_lines(file("big.txt"));
@@ -278,6 +282,41 @@ TEST_F(Replay, KeyFileFaultsAreUsageErrorsWithTheReasonOrLine) {
         EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1), c.complaint);
         EXPECT_NE(run.err.find("usage: velmarin-replay"), std::string::npos) << c.complaint;
     }
+}
+
+// Two options naming one file are refused before the run, so neither file is touched.
+TEST_F(Replay, TwoOptionsNamingOneFileAreAUsageError) {
+    std::ofstream(file("earlier.txt")) << "earlier";
+    std::ofstream(file("lesson.keys")) << "aa\n";
+    fs::create_symlink("earlier.txt", file("link"));
+    fs::create_hard_link(file("earlier.txt"), file("hard.txt"));
+    fs::create_symlink("later.txt", file("dangling"));
+    const std::string earlier = file("earlier.txt").string();
+    const struct Case {
+        std::vector<std::string> args;
+        std::string complaint;
+    } cases[] = {
+        {{"--png", earlier, "--text", earlier}, "options '--png' and '--text' name the same file"},
+        {{"--png", earlier, "--trace", file("link")}, "options '--png' and '--trace' name the same file"},
+        {{"--samples", file("hard.txt"), "--text", file("./earlier.txt")},
+         "options '--text' and '--samples' name the same file"},
+        {{"--trace", file("dangling"), "--samples", file("later.txt")},
+         "options '--trace' and '--samples' name the same file"},
+        {{"--keys-file", file("lesson.keys"), "--text", file("lesson.keys")},
+         "options '--keys-file' and '--text' name the same file"},
+    };
+    for (const Case& c : cases) {
+        const RunResult run = replay(c.args);
+        EXPECT_EQ(run.status, 2) << c.complaint;
+        EXPECT_EQ(run.out, "") << c.complaint;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), "velmarin-replay: " + c.complaint);
+        EXPECT_EQ(read_file(file("earlier.txt")), "earlier") << c.complaint;
+        EXPECT_FALSE(fs::exists(file("later.txt"))) << c.complaint;
+    }
+    // Different files are fine.
+    EXPECT_EQ(
+        replay({"--keys-file", file("lesson.keys"), "--png", file("a.png"), "--text", file("a.txt")}).status,
+        0);
 }
 
 TEST_F(Replay, AFileThatCannotBeWrittenGivesStatus1AfterTheRun) {

@@ -1,5 +1,5 @@
-// The user guide's pictures and files against the program: every docs/keys script, run by the
-// built velmarin-replay as scripts/make-pictures runs it, must still end waiting for a key and
+// The user guide's pictures and files against the program: every docs/keys script, run by
+// velmarin-replay as scripts/make-pictures runs it, must still end waiting for a key and
 // make exactly the committed pictures, animations and data files; the guide shows each of them,
 // and what it quotes of a key file or a data file is what the file holds.
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ const fs::path docs_dir = fs::path(VELMARIN_GOLDEN_DIR).parent_path().parent_pat
 using testing::read_file;
 using testing::read_lines;
 using testing::read_png;
-using testing::run_replay;
+using testing::replay;
 using testing::same_picture;
 
 // What scripts/make-pictures makes of a key file: the runner's options of its "# make-pictures:"
@@ -101,10 +101,9 @@ TEST(GuidePictures, EveryKeyScriptStillMakesItsFiles) {
             actual.push_back(fs::absolute("guide-" + name + "-" + fs::path(file).filename().string()));
             args.insert(args.end(), {option, actual.back().string()});
         }
-        const fs::path out = fs::absolute("guide-" + name + ".out");
-        ASSERT_EQ(run_replay(args, {.out = out}), 0) << name;
-        EXPECT_EQ(read_file(out), "end: waiting\n") << name << ".keys no longer fits the program";
-        fs::remove(out);
+        const testing::RunResult run = replay(args);
+        ASSERT_EQ(run.status, 0) << name << ": " << run.err;
+        EXPECT_EQ(run.out, "end: waiting\n") << name << ".keys no longer fits the program";
 
         for (std::size_t k = 0; k < made.outputs.size(); ++k) {
             const auto& [option, file] = made.outputs[k];

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,14 @@ TEST(KeyScript, EveryCharacterOrNameIsOneKey) {
         const KeyScript parsed = parse_key_script(c.script);
         EXPECT_EQ(parsed.error, "") << c.script;
         EXPECT_EQ(parsed.keys, c.keys) << c.script;
+        // Cut where key_length says, the script falls apart into the same keys, one a piece.
+        Keys pieces;
+        for (std::size_t at = 0; at < c.script.size(); at += key_length(c.script, at)) {
+            const KeyScript piece = parse_key_script(c.script.substr(at, key_length(c.script, at)));
+            ASSERT_EQ(piece.keys.size(), 1u) << c.script << " at " << at;
+            pieces.push_back(piece.keys[0]);
+        }
+        EXPECT_EQ(pieces, c.keys) << c.script;
     }
 }
 
@@ -54,6 +63,9 @@ TEST(KeyScript, FaultsNameTheKey) {
         EXPECT_NE(parsed.error.find(c.named), std::string::npos) << c.script << ": " << parsed.error;
         EXPECT_TRUE(parsed.keys.empty()) << c.script;
     }
+    // An unclosed name runs to the end of the script, so a piece never ends inside it.
+    EXPECT_EQ(key_length("ab{up", 2), 3u);
+    EXPECT_EQ(key_length("{", 0), 1u);
 }
 
 // A fault never echoes more than the first 40 characters of a name, escaped, however long the

@@ -1,17 +1,14 @@
-// Shared tools of the tests that run the built velmarin-replay: the run itself through the shell,
-// a scratch folder for it, and readers for the files it writes (text, lines, and its pictures
-// decoded by libpng).
+// Shared tools of the tests of velmarin-replay: the run inside the test, a scratch folder for it,
+// and readers for the files it writes (text, lines, and its pictures decoded by libpng).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <png.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,15 +16,9 @@
 #include <vector>
 
 #include "platform/display_model.h"
+#include "runner/replay.h"
 
 namespace velmarin::testing {
-
-// A word for the shell, in single quotes; a single quote inside becomes '\''.
-inline std::string shell_quoted(const std::string& word) {
-    std::string q = "'";
-    for (const char ch : word) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return q + "'";
-}
 
 // The whole file as it is; empty when it cannot be read.
 inline std::string read_file(const std::filesystem::path& path) {
@@ -66,36 +57,20 @@ inline bool same_picture(const RgbImage& a, const RgbImage& b) {
     return a.width == b.width && a.height == b.height && a.rgb == b.rgb;
 }
 
-// Where a run's output goes, and what it runs under. An empty err leaves the runner's complaints
-// on the test's own stderr, where a failing test shows them.
-struct ReplayRedirects {
-    std::filesystem::path out{};
-    std::filesystem::path err{};
-    std::string prefix{};        // a command the runner runs under, such as "timeout 120"
-    std::filesystem::path in{};  // standard input; nothing (/dev/null) when empty
-};
-
-// Runs velmarin-replay with the arguments, each quoted for the shell;
-// gives its exit status, or -1 when it did not exit by itself (killed by a signal).
-inline int run_replay(const std::vector<std::string>& args, const ReplayRedirects& to) {
-    std::string command = to.prefix.empty() ? std::string() : to.prefix + " ";
-    command += shell_quoted(VELMARIN_REPLAY);
-    for (const std::string& arg : args) command += " " + shell_quoted(arg);
-    if (!to.out.empty()) command += " >" + shell_quoted(to.out.string());
-    if (!to.err.empty()) command += " 2>" + shell_quoted(to.err.string());
-    command += " <" + (to.in.empty() ? std::string("/dev/null") : shell_quoted(to.in.string()));
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
+// A run of velmarin-replay inside the test: its exit status, and what it printed.
 struct RunResult {
     int status = -1;
     std::string out;
     std::string err;
 };
 
-// A test with a scratch folder of its own, removed afterwards, in which the runner's standard
-// output and error are kept.
+inline RunResult replay(const std::vector<std::string>& args) {
+    RunResult run;
+    run.status = velmarin::run_replay(args, run.out, run.err);
+    return run;
+}
+
+// A test with a scratch folder of its own for the runner's files, removed afterwards.
 class ReplayFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -107,18 +82,6 @@ protected:
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::filesystem::path file(const std::string& name) const { return dir_ / name; }
-
-    RunResult replay(const std::vector<std::string>& args, const ReplayRedirects& more = {}) const {
-        RunResult run;
-        ReplayRedirects to = more;
-        if (to.out.empty()) to.out = file("stdout");
-        if (to.err.empty()) to.err = file("stderr");
-        run.status = run_replay(args, to);
-        // A device such as /dev/full is no file to read back.
-        if (std::filesystem::is_regular_file(to.out)) run.out = read_file(to.out);
-        if (std::filesystem::is_regular_file(to.err)) run.err = read_file(to.err);
-        return run;
-    }
 
     std::filesystem::path dir_;
 };

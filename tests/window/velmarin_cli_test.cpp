@@ -1,5 +1,5 @@
-// The command line of velmarin: --help, --version and --keys-file, anything else a usage error;
-// a faulty key file is refused before any window opens.
+// The command line of velmarin: --help, --version and --keys-file, anything else a usage error
+// worded as velmarin-replay words its own; a faulty key file is refused before any window opens.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -47,19 +47,22 @@ TEST(VelmarinCommandLine, TakesOnlyHelpVersionAndAKeyFile) {
         const char* args;
         int status;
         const char* out_starts;  // nullptr: nothing on standard output
-        bool usage_on_err;
+        const char* complaint;   // nullptr: nothing on standard error; else its line before the usage
     };
+    constexpr const char* help = "usage: velmarin [--keys-file FILE] [--help] [--version]\n";
     const Case cases[] = {
-        {"--version", 0, "velmarin " VELMARIN_VERSION "\n", false},
-        {"--help", 0, "usage: velmarin [--keys-file FILE] [--help] [--version]\n", false},
-        {"--bogus", 2, nullptr, true},
-        {"graph.txt", 2, nullptr, true},
-        {"''", 2, nullptr, true},
-        {"--help --version", 2, nullptr, true},
-        {"-h", 2, nullptr, true},
-        {"--keys-file", 2, nullptr, true},
-        {"--keys-file a.keys --help", 2, nullptr, true},
-        {"--keys-file a.keys --keys-file b.keys", 2, nullptr, true},
+        {"--version", 0, "velmarin " VELMARIN_VERSION "\n", nullptr},
+        {"--help", 0, help, nullptr},
+        // As for velmarin-replay: the first of --help and --version answers, before any file is read.
+        {"--help --version", 0, help, nullptr},
+        {"--keys-file a.keys --help", 0, help, nullptr},
+        {"--bogus", 2, nullptr, "velmarin: unknown option '--bogus'"},
+        {"graph.txt", 2, nullptr, "velmarin: unexpected argument 'graph.txt'"},
+        {"''", 2, nullptr, "velmarin: unexpected argument ''"},
+        {"-h", 2, nullptr, "velmarin: unknown option '-h'"},
+        {"--keys-file", 2, nullptr, "velmarin: option '--keys-file' needs an argument"},
+        {"--keys-file a.keys --keys-file b.keys", 2, nullptr,
+         "velmarin: option '--keys-file' given more than once"},
     };
     for (const Case& c : cases) {
         const Outcome got = run_velmarin(c.args);
@@ -69,7 +72,12 @@ TEST(VelmarinCommandLine, TakesOnlyHelpVersionAndAKeyFile) {
         } else {
             EXPECT_TRUE(got.out.starts_with(c.out_starts)) << c.args << ": " << got.out;
         }
-        EXPECT_EQ(got.err.starts_with("usage: velmarin"), c.usage_on_err) << c.args << ": " << got.err;
+        if (c.complaint == nullptr) {
+            EXPECT_EQ(got.err, "") << c.args;
+        } else {
+            EXPECT_TRUE(got.err.starts_with(std::string(c.complaint) + "\n\n" + help))
+                << c.args << ": " << got.err;
+        }
     }
 }
 

@@ -1,0 +1,165 @@
+// velmarin-replay as a program, the built runner started as a process for what only a process
+// has: its standard input and output, the limits it runs under, and the exit status it ends with.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/replay_support.h"
+
+namespace velmarin {
+namespace {
+
+namespace fs = std::filesystem;
+
+using testing::read_file;
+using testing::read_png;
+using testing::RunResult;
+
+// A word for the shell, in single quotes; a single quote inside becomes '\''.
+std::string shell_quoted(const std::string& word) {
+    std::string q = "'";
+    for (const char ch : word) q += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return q + "'";
+}
+
+// Where the program's output goes, and what it runs under.
+struct Redirects {
+    fs::path out{};
+    std::string prefix{};  // a command the runner runs under, such as "timeout 120"
+    fs::path in{};         // standard input; nothing (/dev/null) when empty
+};
+
+class ReplayCommandLine : public testing::ReplayFolder {
+protected:
+    std::set<std::string> names() const {
+        std::set<std::string> found;
+        for (const auto& entry : fs::directory_iterator(dir_)) found.insert(entry.path().filename().string());
+        return found;
+    }
+
+    // Runs velmarin-replay through the shell with the arguments, each quoted; the status is -1 when
+    // it did not exit by itself (killed by a signal).
+    RunResult run(const std::vector<std::string>& args, const Redirects& to = {}) const {
+        const fs::path out = to.out.empty() ? file("stdout") : to.out;
+        const fs::path err = file("stderr");
+        std::string command = to.prefix.empty() ? std::string() : to.prefix + " ";
+        command += shell_quoted(VELMARIN_REPLAY);
+        for (const std::string& arg : args) command += " " + shell_quoted(arg);
+        command += " >" + shell_quoted(out.string()) + " 2>" + shell_quoted(err.string());
+        command += " <" + (to.in.empty() ? std::string("/dev/null") : shell_quoted(to.in.string()));
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        // A device such as /dev/full is no file to read back.
+        if (fs::is_regular_file(out)) result.out = read_file(out);
+        result.err = read_file(err);
+        return result;
+    }
+};
+
+// The program ends with the run's status and prints what the run gives, on the streams it names.
+TEST_F(ReplayCommandLine, ThePrintsAndTheStatusAreTheRunsOwn) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--keys", "a", "--png", file("a.png")},
+        {"--keys", "ab{up}{enter}{esc}zz"},
+        {"--keys", "a", "--text", file("no-such-folder/t.txt")},
+        {"--bogus"},
+        {"--help"},
+        {"--version"},
+    };
+    for (const std::vector<std::string>& args : cases) {
+        const RunResult in_process = testing::replay(args);
+        const RunResult program = run(args);
+        const std::string line = args[0] + (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_EQ(program.status, in_process.status) << line;
+        EXPECT_EQ(program.out, in_process.out) << line;
+        EXPECT_EQ(program.err, in_process.err) << line;
+    }
+}
+
+// "-" reads the key file from standard input, the same keys as from the file.
+TEST_F(ReplayCommandLine, AKeyFileFromStandardInput) {
+    std::ofstream(file("lesson.keys"), std::ios::binary) << "# sin x\r\naa\nsin x{down}{down}\n-1{esc}\n";
+    const RunResult from_file = testing::replay(
+        {"--keys-file", file("lesson.keys"), "--trace", file("file.trace"), "--text", file("file.txt")});
+    ASSERT_EQ(from_file.status, 0) << from_file.err;
+    const RunResult from_input =
+        run({"--keys-file", "-", "--trace", file("in.trace"), "--text", file("in.txt")},
+            {.in = file("lesson.keys")});
+    EXPECT_EQ(from_input.status, 0) << from_input.err;
+    EXPECT_EQ(from_input.out, from_file.out);
+    EXPECT_EQ(read_file(file("in.trace")), read_file(file("file.trace")));
+    EXPECT_EQ(read_file(file("in.txt")), read_file(file("file.txt")));
+}
+
+// A file size limit (ulimit -f, in blocks of 1024 bytes) fails every write past the first 1024
+// bytes, as a full disk would, on any machine and for any user. Each output had a good earlier
+// file; each must keep it byte for byte, with no partial file beside it.
+TEST_F(ReplayCommandLine, AFailedWriteKeepsTheEarlierFileWhole) {
+    ASSERT_EQ(run({"--keys", "aa{esc}", "--png", file("graph.png"), "--text", file("graph.txt"), "--trace",
+                   file("graph.trace"), "--samples", file("graph.csv")})
+                  .status,
+              0);
+    const std::vector<std::string> outputs = {"graph.png", "graph.txt", "graph.trace", "graph.csv"};
+    std::vector<std::string> earlier;
+    for (const std::string& name : outputs) {
+        earlier.push_back(read_file(file(name)));
+        ASSERT_GT(earlier.back().size(), 1024u) << name;
+    }
+    const std::set<std::string> before = names();
+
+    // SIGXFSZ ignored: the write fails with EFBIG instead of killing the runner.
+    const RunResult result = run({"--keys", "a", "--png", file("graph.png"), "--text", file("graph.txt"),
+                                  "--trace", file("graph.trace"), "--samples", file("graph.csv")},
+                                 {.prefix = "sh -c 'trap \"\" XFSZ; ulimit -f 1 && exec \"$0\" \"$@\"'"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "end: waiting\n");
+    std::string expected;
+    for (const std::string& name : outputs)
+        expected += "velmarin-replay: cannot write " + file(name).string() + ": File too large\n";
+    EXPECT_EQ(result.err, expected);
+    for (std::size_t i = 0; i < outputs.size(); ++i)
+        EXPECT_TRUE(read_file(file(outputs[i])) == earlier[i]) << outputs[i] << " was changed";
+    EXPECT_EQ(names(), before);
+    EXPECT_EQ(read_png(file("graph.png")).width, 640);
+}
+
+// /dev/stdout is the runner's own standard output, whatever it is: the file comes first on it,
+// then the end line, into a file as into a pipe.
+TEST_F(ReplayCommandLine, StandardOutputAsAnOutputFile) {
+    ASSERT_EQ(testing::replay({"--keys", "a", "--text", file("help.txt")}).status, 0);
+    const std::string expected = read_file(file("help.txt")) + "end: waiting\n";
+    ASSERT_EQ(expected.size(), 25u * 81 + 13);
+    for (const std::string& prefix : {std::string(), std::string("sh -c '\"$0\" \"$@\" | cat'")}) {
+        const RunResult result = run({"--keys", "a", "--text", "/dev/stdout"}, {.prefix = prefix});
+        EXPECT_EQ(result.status, 0) << prefix << result.err;
+        EXPECT_EQ(result.out, expected) << prefix;
+    }
+}
+
+// The end line is part of what the runner answers: losing it is a failure, and so is losing the
+// answer to --help or --version.
+TEST_F(ReplayCommandLine, AFailedStandardOutputIsAnError) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--keys", "a"}, {"--keys", "aa{up}{enter}{esc}zz"}, {"--help"}, {"--version"}}) {
+        const RunResult result = run(args, {.out = "/dev/full"});
+        EXPECT_EQ(result.status, 1) << args[0];
+        EXPECT_EQ(result.err, "velmarin-replay: cannot write standard output: No space left on device\n")
+            << args[0];
+    }
+    // A closed standard output fails the same way.
+    const RunResult closed =
+        run({"--version"}, {.out = "/dev/full", .prefix = "sh -c 'exec \"$0\" \"$@\" >&-'"});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, "velmarin-replay: cannot write standard output: Bad file descriptor\n");
+}
+
+}  // namespace
+}  // namespace velmarin
