@@ -12,17 +12,18 @@
 #include <string_view>
 #include <utility>
 
-#include "files/data_table.h"
-#include "graph/sample_table.h"
 #include "files/animation.h"
 #include "files/animation_recorder.h"
-#include "platform/display_model.h"
+#include "files/data_table.h"
 #include "files/gif_file.h"
-#include "platform/key_file.h"
-#include "platform/key_script.h"
 #include "files/output_file.h"
 #include "files/picture_scale.h"
 #include "files/png_file.h"
+#include "files/print_palette.h"
+#include "graph/sample_table.h"
+#include "platform/display_model.h"
+#include "platform/key_file.h"
+#include "platform/key_script.h"
 #include "platform/quoted_text.h"
 #include "platform/trace_screen.h"
 #include "platform/virtual_screen.h"
@@ -50,6 +51,7 @@ struct ReplayOptions {
     std::optional<std::string> scale;
     std::optional<std::string> aspect;
     std::optional<std::string> data;
+    std::optional<std::string> palette;
 };
 
 struct OptionName {
@@ -58,7 +60,7 @@ struct OptionName {
     bool names_a_file = true;  // the others give a value or the keys themselves
 };
 
-constexpr std::array<OptionName, 12> option_names{{
+constexpr std::array<OptionName, 13> option_names{{
     {"--keys", &ReplayOptions::keys, false},
     {"--keys-file", &ReplayOptions::keys_file},
     {"--png", &ReplayOptions::png},
@@ -71,6 +73,7 @@ constexpr std::array<OptionName, 12> option_names{{
     {"--scale", &ReplayOptions::scale, false},
     {"--aspect", &ReplayOptions::aspect, false},
     {"--data", &ReplayOptions::data},
+    {"--palette", &ReplayOptions::palette, false},
 }};
 
 enum class ParseOutcome { run, help, version, usage_error };
@@ -149,6 +152,7 @@ constexpr double shortest_key_pause_s = 0.01;  // one centisecond, the finest de
 struct PictureOptions {
     PictureScale scale;
     AnimationTiming timing;
+    Palette palette = Palette::screen;
 };
 
 // The whole text as a number, or nothing.
@@ -171,6 +175,7 @@ std::string read_picture_options(const ReplayOptions& options, std::size_t scrip
     if (!options.gif && !options.png) {
         if (options.scale) return "option '--scale' needs --png or --gif";
         if (options.aspect) return "option '--aspect' needs --png or --gif";
+        if (options.palette) return "option '--palette' needs --png or --gif";
     }
     if (options.scale) {
         const std::optional<int> k = number_of<int>(*options.scale);
@@ -183,6 +188,12 @@ std::string read_picture_options(const ReplayOptions& options, std::size_t scrip
         if (*options.aspect != "4:3")
             return "option '--aspect' takes 4:3, not '" + excerpt(*options.aspect, "'");
         out.scale.four_by_three = true;
+    }
+    if (options.palette) {
+        const std::optional<Palette> palette = palette_named(*options.palette);
+        if (!palette)
+            return "option '--palette' takes screen or print, not '" + excerpt(*options.palette, "'");
+        out.palette = *palette;
     }
     if (options.key_pause) {
         const std::optional<double> s = number_of<double>(*options.key_pause);
@@ -323,10 +334,15 @@ void write_samples(std::ostream& out, const SampleTable& samples) {
     }
 }
 
-// The screen as --png writes it: as it is, or enlarged for print.
-bool write_picture(OutputFile& file, const DisplayModel& model, const PictureScale& scale) {
-    if (is_plain(scale)) return write_png(file, model);
-    return write_png(file, scale_picture(model.render(), scale));
+// The screen as --png writes it: as it is, or enlarged for print, in the screen's colours or the
+// print palette's.
+bool write_picture(OutputFile& file, const DisplayModel& model, const PictureOptions& options) {
+    if (options.palette != Palette::screen) {
+        return write_png(
+            file, scale_picture(recolored(model.render(), palette_colors(options.palette)), options.scale));
+    }
+    if (is_plain(options.scale)) return write_png(file, model);
+    return write_png(file, scale_picture(model.render(), options.scale));
 }
 
 // The animation of the run, made while it runs: the recorder sits between the program and the
@@ -338,7 +354,8 @@ struct AnimationOutput {
           gif([this](const std::uint8_t* data,
                      std::size_t size) { file.write(reinterpret_cast<const char*>(data), size); },
               scaled_width(options.scale, screen_width_px),
-              scaled_height(options.scale, screen_width_px, screen_height_px)),
+              scaled_height(options.scale, screen_width_px, screen_height_px),
+              palette_colors(options.palette)),
           animation(gif, screen_width_px, screen_height_px, options.scale),
           recorder(screen, model, animation, options.timing) {}
 
@@ -364,6 +381,7 @@ std::string replay_usage() {
            "                       [--trace FILE] [--samples FILE]\n"
            "                       [--data FILE] [--gif FILE [--key-pause SECONDS] [--from-key N]]\n"
            "                       [--scale K] [--aspect 4:3]\n"
+           "                       [--palette screen|print]\n"
            "\n"
            "Runs VELMARIN on a virtual screen, pressing the keys of SCRIPT, and writes what it shows.\n"
            "\n"
@@ -388,6 +406,8 @@ std::string replay_usage() {
            "  --scale K         every screen pixel K by K in the PNG and the GIF, K from 1 to 8\n"
            "  --aspect 4:3      the PNG and the GIF in the proportions of the program's monitor: 640K\n"
            "                    by 480K, each screen row repeated to the output rows nearest to it\n"
+           "  --palette print   the PNG and the GIF for paper: white where the screen is black, and every\n"
+           "                    other colour a dark one of its own (default: screen, the screen's colours)\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "\n"
@@ -456,7 +476,7 @@ int run_replay(const std::vector<std::string>& args, std::string& out, std::stri
     };
     if (options.png) {
         OutputFile file(*options.png);
-        put_in_place(file, *options.png, write_picture(file, screen.model(), pictures.scale));
+        put_in_place(file, *options.png, write_picture(file, screen.model(), pictures));
     }
     if (options.text) {
         OutputFile file(*options.text);
