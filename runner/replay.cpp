@@ -12,18 +12,18 @@
 #include <string_view>
 #include <utility>
 
+#include "files/data_table.h"
+#include "graph/sample_table.h"
 #include "files/animation.h"
 #include "files/animation_recorder.h"
-#include "files/data_table.h"
+#include "platform/display_model.h"
 #include "files/gif_file.h"
+#include "platform/key_file.h"
+#include "platform/key_script.h"
 #include "files/output_file.h"
 #include "files/picture_scale.h"
 #include "files/png_file.h"
 #include "files/print_palette.h"
-#include "graph/sample_table.h"
-#include "platform/display_model.h"
-#include "platform/key_file.h"
-#include "platform/key_script.h"
 #include "platform/quoted_text.h"
 #include "platform/trace_screen.h"
 #include "platform/virtual_screen.h"
