@@ -15,9 +15,8 @@ struct GifFileType;
 
 namespace velmarin {
 
-inline constexpr int gif_palette_size =
-    display_colors;  // every display colour, numbered as the display numbers them
-inline constexpr int gif_longest_delay_cs = 65535;  // a frame's delay is a 16-bit count of centiseconds
+inline constexpr int gif_palette_size = display_colors;  // a colour for each display colour
+inline constexpr int gif_longest_delay_cs = 65535;       // a frame's delay is a 16-bit count of centiseconds
 
 // A rectangle of display colours at (left, top) of the animation, width x height, row by row.
 using GifRect = PixelBlock;
