@@ -31,9 +31,9 @@ var velmarinPrint = (function () {
   window.addEventListener('beforeprint', fill);
   window.addEventListener('afterprint', empty);
   // Print previews and emulated print media change the media without the print events.
-  var print = window.matchMedia('print');
+  var printMedia = window.matchMedia('print');
   var changed = function (event) { if (event.matches) fill(); };
-  if (print.addEventListener) print.addEventListener('change', changed); else print.addListener(changed);
+  if (printMedia.addEventListener) printMedia.addEventListener('change', changed); else printMedia.addListener(changed);
 
   return {
     show: function (rgba, width, height, rows) {
