@@ -10,8 +10,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/display_model.h"
-
 namespace velmarin {
 namespace {
 
@@ -26,38 +24,18 @@ int write_bytes(GifFileType* gif, const GifByteType* data, int size) {
     return size;
 }
 
-// A primary's level 0 to 3 (00, 55, AA, FF), to the nearest.
-int level_of(std::uint8_t v) {
-    return (v + 0x2A) / 0x55;
-}
-
 }  // namespace
 
-int display_color_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    // Bits 5, 4, 3 are the weaker red, green, blue and bits 2, 1, 0 the stronger: level = 2 x strong + weak.
-    int color = 0;
-    int weak_bit = 5;
-    for (const std::uint8_t v : {r, g, b}) {
-        const int level = level_of(v);
-        color |= (level & 1) << weak_bit;
-        color |= (level >> 1) << (weak_bit - 3);
-        --weak_bit;
-    }
-    return color;
-}
-
-GifWriter::GifWriter(GifSink sink, int width, int height)
+GifWriter::GifWriter(GifSink sink, int width, int height, const ColorTable& colors)
     : sink_(std::move(sink)), width_(width), height_(height) {
     if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF) return;
     int error = 0;
     gif_ = EGifOpen(&sink_, write_bytes, &error);
     if (gif_ == nullptr) return;
-    std::array<GifColorType, gif_palette_size> colors{};
-    for (int c = 0; c < gif_palette_size; ++c) {
-        const std::array<std::uint8_t, 3> rgb = display_color_rgb(c);
-        colors[static_cast<std::size_t>(c)] = GifColorType{rgb[0], rgb[1], rgb[2]};
-    }
-    ColorMapObject* palette = GifMakeMapObject(gif_palette_size, colors.data());
+    std::array<GifColorType, gif_palette_size> map{};
+    for (std::size_t c = 0; c < map.size(); ++c)
+        map[c] = GifColorType{colors[c][0], colors[c][1], colors[c][2]};
+    ColorMapObject* palette = GifMakeMapObject(gif_palette_size, map.data());
     if (palette == nullptr) return;
     EGifSetGifVersion(gif_, true);  // GIF89a: delays and the loop
     ok_ = EGifPutScreenDesc(gif_, width, height, color_resolution, background_color, palette) == GIF_OK;

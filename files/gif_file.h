@@ -1,5 +1,6 @@
-// Animated GIF files, written by giflib: one global palette of the 64 display colours, frames that
-// each lay a rectangle over the picture before them and hold it, and an animation that loops.
+// Animated GIF files, written by giflib: one global palette, a colour for each of the 64 display
+// colours, frames that each lay a rectangle over the picture before them and hold it, and an
+// animation that loops.
 #pragma once
 
 #include <cstddef>
@@ -8,17 +9,14 @@
 #include <vector>
 
 #include "files/picture_scale.h"
+#include "files/print_palette.h"
 
 struct GifFileType;
 
 namespace velmarin {
 
-inline constexpr int gif_palette_size = 64;  // every display colour, numbered as the display numbers them
-inline constexpr int gif_longest_delay_cs = 65535;  // a frame's delay is a 16-bit count of centiseconds
-
-// The display colour, 0 to 63, nearest to an RGB colour: exactly the colour for every RGB the
-// screen renders, the 16 text colours among them.
-int display_color_of(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+inline constexpr int gif_palette_size = display_colors;  // a colour for each display colour
+inline constexpr int gif_longest_delay_cs = 65535;       // a frame's delay is a 16-bit count of centiseconds
 
 // A rectangle of display colours at (left, top) of the animation, width x height, row by row.
 using GifRect = PixelBlock;
@@ -28,8 +26,10 @@ using GifSink = std::function<void(const std::uint8_t* data, std::size_t size)>;
 
 class GifWriter {
 public:
-    // Writes the header of a width x height animation: the palette and the loop for ever.
-    GifWriter(GifSink sink, int width, int height);
+    // Writes the header of a width x height animation: the palette, in the given colours, and the
+    // loop for ever.
+    GifWriter(GifSink sink, int width, int height,
+              const ColorTable& colors = palette_colors(Palette::screen));
     ~GifWriter();
     GifWriter(const GifWriter&) = delete;
     GifWriter& operator=(const GifWriter&) = delete;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view standard_input = "-";
 
-constexpr std::array<OptionName<ReplayOptions>, 12> option_names{{
+constexpr std::array<OptionName<ReplayOptions>, 13> option_names{{
     {"--keys", &ReplayOptions::keys, false},
     {"--keys-file", &ReplayOptions::keys_file},
     {"--png", &ReplayOptions::png},
@@ -29,6 +29,7 @@ constexpr std::array<OptionName<ReplayOptions>, 12> option_names{{
     {"--scale", &ReplayOptions::scale, false},
     {"--aspect", &ReplayOptions::aspect, false},
     {"--data", &ReplayOptions::data},
+    {"--palette", &ReplayOptions::palette, false},
 }};
 
 // Options that cannot go together: both ways of giving the keys, or two options naming one file
@@ -121,6 +122,7 @@ std::string read_picture_options(const ReplayOptions& options, std::size_t scrip
     if (!options.gif && !options.png) {
         if (options.scale) return "option '--scale' needs --png or --gif";
         if (options.aspect) return "option '--aspect' needs --png or --gif";
+        if (options.palette) return "option '--palette' needs --png or --gif";
     }
     if (options.scale) {
         const std::optional<int> k = number_of<int>(*options.scale);
@@ -133,6 +135,12 @@ std::string read_picture_options(const ReplayOptions& options, std::size_t scrip
         if (*options.aspect != "4:3")
             return "option '--aspect' takes 4:3, not '" + excerpt(*options.aspect, "'");
         out.scale.four_by_three = true;
+    }
+    if (options.palette) {
+        const std::optional<Palette> palette = palette_named(*options.palette);
+        if (!palette)
+            return "option '--palette' takes screen or print, not '" + excerpt(*options.palette, "'");
+        out.palette = *palette;
     }
     if (options.key_pause) {
         const std::optional<double> s = number_of<double>(*options.key_pause);
@@ -160,6 +168,7 @@ std::string replay_usage() {
            "                       [--trace FILE] [--samples FILE]\n"
            "                       [--data FILE] [--gif FILE [--key-pause SECONDS] [--from-key N]]\n"
            "                       [--scale K] [--aspect 4:3]\n"
+           "                       [--palette screen|print]\n"
            "\n"
            "Runs VELMARIN on a virtual screen, pressing the keys of SCRIPT, and writes what it shows.\n"
            "\n" +
@@ -182,6 +191,8 @@ std::string replay_usage() {
            "  --scale K         every screen pixel K by K in the PNG and the GIF, K from 1 to 8\n"
            "  --aspect 4:3      the PNG and the GIF in the proportions of the program's monitor: 640K\n"
            "                    by 480K, each screen row repeated to the output rows nearest to it\n"
+           "  --palette print   the PNG and the GIF for paper: white where the screen is black, and every\n"
+           "                    other colour a dark one of its own (default: screen, the screen's colours)\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "\n"

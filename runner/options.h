@@ -9,6 +9,7 @@
 
 #include "files/animation_recorder.h"
 #include "files/picture_scale.h"
+#include "files/print_palette.h"
 #include "platform/command_line.h"
 
 namespace velmarin {
@@ -27,6 +28,7 @@ struct ReplayOptions {
     std::optional<std::string> scale;
     std::optional<std::string> aspect;
     std::optional<std::string> data;
+    std::optional<std::string> palette;
 };
 
 // The command line (arguments without the program name) read, or the first thing wrong with it:
@@ -38,6 +40,7 @@ ParsedCommandLine<ReplayOptions> parse_replay_options(const std::vector<std::str
 struct PictureOptions {
     PictureScale scale;
     AnimationTiming timing;
+    Palette palette = Palette::screen;
 };
 
 // The value options read, given the number of keys in the script; gives "" or the complaint about

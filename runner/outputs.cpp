@@ -19,7 +19,7 @@ struct FinishedRun {
     const DisplayModel& model;
     const Program& program;
     ProgramEnd end;
-    const PictureScale& scale;
+    const PictureOptions& pictures;
     std::optional<AnimationOutput>& animation;
     std::optional<TraceOutput>& trace;
 };
@@ -70,11 +70,21 @@ std::optional<std::string> write_through_stream(const std::string& path, const W
 
 // --- One writer for each output: it writes the file at path, or ends the one made during the run.
 
-// The screen as --png writes it: as it is, or enlarged for print.
+// The screen as --png writes it: as it is, or enlarged for print, in the screen's colours or the
+// print palette's.
 std::optional<std::string> write_picture(const std::string& path, const FinishedRun& run) {
     OutputFile file(path);
-    const bool written = is_plain(run.scale) ? write_png(file, run.model)
-                                             : write_png(file, scale_picture(run.model.render(), run.scale));
+    const PictureOptions& pictures = run.pictures;
+    bool written = false;
+    if (pictures.palette != Palette::screen) {
+        written = write_png(
+            file,
+            scale_picture(recolored(run.model.render(), palette_colors(pictures.palette)), pictures.scale));
+    } else {
+        written = is_plain(pictures.scale)
+                      ? write_png(file, run.model)
+                      : write_png(file, scale_picture(run.model.render(), pictures.scale));
+    }
     return put_in_place(file, written);
 }
 
@@ -124,7 +134,7 @@ AnimationOutput::AnimationOutput(ScreenServices& screen, const DisplayModel& mod
       gif([this](const std::uint8_t* data,
                  std::size_t size) { file.write(reinterpret_cast<const char*>(data), size); },
           scaled_width(options.scale, screen_width_px),
-          scaled_height(options.scale, screen_width_px, screen_height_px)),
+          scaled_height(options.scale, screen_width_px, screen_height_px), palette_colors(options.palette)),
       animation(gif, screen_width_px, screen_height_px, options.scale),
       recorder(screen, model, animation, options.timing) {}
 
@@ -147,7 +157,7 @@ ScreenServices& RunOutputs::program_screen() {
 }
 
 std::vector<FailedOutput> RunOutputs::write(const Program& program, ProgramEnd end) {
-    const FinishedRun run{screen_.model(), program, end, pictures_.scale, animation_, trace_};
+    const FinishedRun run{screen_.model(), program, end, pictures_, animation_, trace_};
     std::vector<FailedOutput> failed;
     for (const OutputWriter& output : output_writers) {
         const std::optional<std::string>& path = options_.*(output.path);

@@ -17,6 +17,10 @@ function(check_inline name text)
   endif()
 endfunction()
 check_inline(page.js "${page_js}")
+# The printed page's script goes in the same element, after the page's.
+file(READ ${PAGE_DIR}/print.js print_js)
+check_inline(print.js "${print_js}")
+string(APPEND page_js "\n${print_js}")
 
 string(REPLACE "@PAGE_SCRIPT@" "<script>\n${page_js}</script>" html "${html}")
 string(REPLACE "@PROGRAM_SCRIPT@" "<script src=\"velmarin.js\"></script>" site_html "${html}")

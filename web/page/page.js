@@ -87,6 +87,7 @@ var velmarinPage = (function () {
   if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
 
   return {
+    screen: function () { return screen; }, // the program's screen, for print.js
     connect: function (screenAddress) {
       screen = screenAddress;
       scratch = Module._malloc(scratchBytes);

@@ -1,0 +1,71 @@
+// The printed page's picture and text: the screen as the runner's --palette print --aspect 4:3
+// writes it, and the rows under the graph (the function's legend and the report), handed to
+// print.js (velmarinPrint) when the browser is about to print.
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "files/picture_scale.h"
+#include "files/print_palette.h"
+#include "web/web_screen.h"
+
+namespace velmarin {
+namespace {
+
+// clang-format off
+EM_JS(void, sheet_show, (const std::uint8_t* rgba, int width, int height, const char* text), {
+    velmarinPrint.show(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height,
+                       UTF8ToString(text));
+});
+// clang-format on
+
+constexpr PictureScale sheet_scale{1, true};  // 640 by 480, the monitor's proportions
+constexpr int legend_row = 23;
+constexpr int report_row = 24;
+
+// The rows as lines without their trailing blanks; a byte outside printable ASCII (a glyph of the
+// PC font) is a blank, so that the page's text is always valid UTF-8.
+std::string sheet_text(const DisplayModel& model) {
+    std::string text;
+    for (const int row : {legend_row, report_row}) {
+        std::string line = model.text_row(row);
+        for (char& ch : line) {
+            if (ch < ' ' || ch > '~') ch = ' ';
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + '\n';
+    }
+    return text;
+}
+
+std::vector<std::uint8_t> rgba_of(const RgbImage& image) {
+    std::vector<std::uint8_t> rgba(image.rgb.size() / 3 * 4);
+    for (std::size_t p = 0, q = 0; p < image.rgb.size(); p += 3, q += 4) {
+        rgba[q] = image.rgb[p];
+        rgba[q + 1] = image.rgb[p + 1];
+        rgba[q + 2] = image.rgb[p + 2];
+        rgba[q + 3] = 255;
+    }
+    return rgba;
+}
+
+}  // namespace
+}  // namespace velmarin
+
+extern "C" {
+
+// Called by print.js before the page prints.
+EMSCRIPTEN_KEEPALIVE void velmarin_print_sheet(const velmarin::WebScreen* screen) {
+    using namespace velmarin;
+    const DisplayModel& model = screen->model();
+    const RgbImage picture =
+        scale_picture(recolored(model.render(), palette_colors(Palette::print)), sheet_scale);
+    const std::vector<std::uint8_t> rgba = rgba_of(picture);
+    const std::string text = sheet_text(model);
+    sheet_show(rgba.data(), picture.width, picture.height, text.c_str());
+}
+
+}  // extern "C"
