@@ -11,7 +11,10 @@ var velmarinPage = (function () {
   var context = canvas.getContext('2d', { alpha: false });
   var stage = document.getElementById('stage');
   var line = document.getElementById('line');
-  var helpText = line.textContent;
+  // Without the keyboard lock Ctrl+T stays the browser's even in full screen: only Alt+T is named.
+  var canLock = !!(navigator.keyboard && navigator.keyboard.lock);
+  var helpText = canLock ? line.textContent : line.getAttribute('data-without-lock');
+  line.textContent = helpText;
   var states = ['busy', 'waiting', 'ended'];
   var scratchBytes = 128; // two strings of a key event: its key value and its code
   var screen = 0;

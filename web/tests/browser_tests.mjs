@@ -1,18 +1,20 @@
-// The browser tests of the web page: Debian's chromium, headless, driven by puppeteer-core. Each
-// picture the page shows is compared with velmarin-replay's --png for the same keys: equal except
-// the blinking cursor's cell. Prints "web: N passed, N failed" last; exits 1 when any failed.
-// Usage: node browser_tests.mjs SITE_URL SINGLE_FILE REPLAY CHROMIUM (VELMARIN_WEB_ONLY=text: only those tests)
+// The browser tests of the web page, in each engine of VELMARIN_ENGINES (Chromium, Firefox and
+// WebKit; engines.mjs drives them). Each picture the page shows is compared with velmarin-replay's
+// --png for the same keys: equal except the blinking cursor's cell. The shared cases run in every
+// engine, the rest in Chromium only. Prints a summary line per engine and "web: N passed, N failed"
+// last; exits 1 when any failed, an engine that cannot start among them.
+// Usage: node browser_tests.mjs SITE_URL SINGLE_FILE REPLAY ENGINE... (VELMARIN_WEB_ONLY=text: only those tests)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch, pressKey, typeKeys, waitState } from './page_driver.mjs';
+import { launchEngine, puppeteerPage, readCanvas, readLine, typeKeys } from './engines.mjs';
 import { readPng } from './png.mjs';
 
-const [siteUrl, singleFile, replayProgram, chromium] = process.argv.slice(2);
-if (!chromium) {
-  console.error('usage: node browser_tests.mjs SITE_URL SINGLE_FILE REPLAY CHROMIUM');
+const [siteUrl, singleFile, replayProgram, ...engines] = process.argv.slice(2);
+if (engines.length === 0) {
+  console.error('usage: node browser_tests.mjs SITE_URL SINGLE_FILE REPLAY ENGINE...');
   process.exit(2);
 }
 const singleUrl = pathToFileURL(singleFile).href;
@@ -26,20 +28,6 @@ function replay(script, extra = []) {
   const png = path.join(work, 'replay.png');
   const out = execFileSync(replayProgram, ['--keys', script, '--png', png, ...extra], { encoding: 'utf8' });
   return { picture: readPng(fs.readFileSync(png)), end: out.split('\n')[0] };
-}
-
-async function canvasPicture(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  const rgba = Buffer.from(base64, 'base64');
-  const rgb = Buffer.alloc((rgba.length / 4) * 3);
-  for (let p = 0; p < rgba.length / 4; ++p) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
-  return { width: 640, height: 350, rgb };
 }
 
 // Equal, except within one text cell: the blinking cursor's.
@@ -65,27 +53,27 @@ function compare(actual, expected, what) {
 }
 
 async function expectScreen(page, script, what) {
-  compare(await canvasPicture(page), replay(script).picture, what);
+  compare(await readCanvas(page), replay(script).picture, what);
 }
 
-// --- The browser ---------------------------------------------------------------------------------
-
-const browser = await launch(chromium, work);
-const open = browser.open;
-
-async function lineText(page) {
-  return page.$eval('#line', (line) => line.textContent);
-}
+// --- The tests of every engine -------------------------------------------------------------------
 
 function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
-// --- The tests -----------------------------------------------------------------------------------
+async function checkNoErrors(page) {
+  const errors = await page.errors();
+  check(!errors || errors.length === 0, `page errors: ${(errors || []).join('; ')}`);
+}
 
+// Each test's body takes the engine; `engines` is null for the cases every engine runs.
 const tests = [];
 function test(name, body) {
-  tests.push({ name, body });
+  tests.push({ name, body, engines: null });
+}
+function chromiumTest(name, body) {
+  tests.push({ name, body, engines: ['chromium'] });
 }
 
 const sinCurve = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}';
@@ -107,39 +95,143 @@ const screens = [
   { what: 'an error in the function', keys: 'aasin({esc}', state: 'ended' },
 ];
 for (const screen of screens) {
-  test(`${screen.what} equals the runner's`, async () => {
-    const page = await open(siteUrl);
+  test(`${screen.what} equals the runner's`, async (engine) => {
+    const page = await engine.open(siteUrl);
     await typeKeys(page, screen.keys);
-    await waitState(page, screen.state || 'waiting');
+    await page.waitState(screen.state || 'waiting');
     await expectScreen(page, screen.keys, screen.what);
-    check(page.errors.length === 0, `page errors: ${page.errors.join('; ')}`);
+    await checkNoErrors(page);
     await page.close();
   });
 }
 
-test('the tangents slide in real time, then the derivatives follow', async () => {
-  const page = await open(siteUrl);
+test('the tangents slide in real time, then the derivatives follow', async (engine) => {
+  const page = await engine.open(siteUrl);
   await typeKeys(page, shortSlide);
-  await waitState(page, 'waiting');
+  await page.waitState('waiting');
   const trace = path.join(work, 'slide.trace');
   replay(`${shortSlide}t`, ['--trace', trace]);
   const tangents = fs.readFileSync(trace, 'utf8').split('\n').filter((l) => l.startsWith('wait_seconds')).length;
   check(tangents > 5, `only ${tangents} tangents in the runner's trace`);
   const started = Date.now();
-  await pressKey(page, 't');
-  await waitState(page, 'waiting');
+  await page.press('t');
+  await page.waitState('waiting');
   const seconds = (Date.now() - started) / 1000;
   check(seconds >= tangents * tenth * 0.99, `${tangents} tangents took ${seconds} s`);
   await expectScreen(page, `${shortSlide}t`, 'the first derivative');
   await typeKeys(page, 'ddd');
-  await waitState(page, 'waiting');
+  await page.waitState('waiting');
   await expectScreen(page, `${shortSlide}tddd`, 'the fourth derivative');
   await page.close();
 });
 
-test('waiting for a key on a graph runs no timer', async () => {
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(() => {
+test('keys typed during the slide count; keys typed ahead into the form are dropped', async (engine) => {
+  const page = await engine.open(siteUrl);
+  await typeKeys(page, shortSlide);
+  await page.waitState('waiting');
+  // d d d: the three derivatives after the first; x: back to the form; y would replace the function.
+  for (const key of ['t', 'd', 'd', 'd', 'x', 'y']) await page.press(key);
+  await page.waitState('waiting');
+  await expectScreen(page, `${shortSlide}tdddx`, 'the form after the slide');
+  await page.close();
+});
+
+test('a #keys= link types its lesson at the program\'s pace, then hands over the keyboard', async (engine) => {
+  const lesson = `${shortSlide}t`;
+  const started = Date.now();
+  const page = await engine.open(`${siteUrl}#keys=${encodeURIComponent(lesson)}`);
+  await page.waitState('waiting');
+  check((Date.now() - started) / 1000 >= 5 * tenth, 'the lesson\'s tangent slide did not take its time');
+  await expectScreen(page, lesson, 'the lesson\'s last screen');
+  await typeKeys(page, 'dq');
+  await page.waitState('waiting');
+  await expectScreen(page, `${lesson}dq`, 'the student\'s keys after the lesson');
+  await page.close();
+});
+
+test('a bad #keys= link shows the runner\'s message and starts without it', async (engine) => {
+  const page = await engine.open(`${siteUrl}#keys=${encodeURIComponent('aa{nope}')}`);
+  await page.waitState('waiting');
+  const line = await readLine(page);
+  check(line.includes('unknown key name {nope}'), `the line reads "${line}"`);
+  await expectScreen(page, '', 'the title screen');
+  await page.close();
+});
+
+test('the line under the picture says how to type Ctrl+T in this browser', async (engine) => {
+  const page = await engine.open(siteUrl);
+  await page.waitState('waiting');
+  const seen = await page.evaluate(() => ({
+    line: document.getElementById('line').textContent, lock: !!(navigator.keyboard && navigator.keyboard.lock),
+  }));
+  // Of the engines here only Chromium can lock the keyboard in full screen.
+  check(seen.lock === (engine.name === 'chromium'), `keyboard lock: ${seen.lock}`);
+  check(seen.line.includes('Alt+T') && seen.line.includes('full screen') === seen.lock,
+        `the line reads "${seen.line}"`);
+  await page.close();
+});
+
+test('the single file works from file://, lessons too', async (engine) => {
+  let page = await engine.open(singleUrl);
+  await page.waitState('waiting');
+  await expectScreen(page, '', 'the title screen');
+  await typeKeys(page, 'aax');
+  await page.waitState('waiting');
+  await expectScreen(page, 'aax', 'the form');
+  const requests = await page.requests();
+  check(requests.every((url) => url.startsWith(singleUrl) || url.startsWith('data:')),
+        `requests: ${requests.join(' ')}`);
+  await page.close();
+  page = await engine.open(`${singleUrl}#keys=${encodeURIComponent(sinCurve)}`);
+  await page.waitState('waiting');
+  await expectScreen(page, sinCurve, 'the lesson\'s curve');
+  await page.close();
+});
+
+test('the on-screen keys type the runner\'s keys', async (engine) => {
+  const page = await engine.open(siteUrl);
+  const names = await page.evaluate(
+    () => [...document.querySelectorAll('#keys button[data-key]')].map((b) => b.dataset.key));
+  check(names.join(' ') === 'esc enter up down left right ins del bs ^g ^t ^v', `keys: ${names.join(' ')}`);
+  await typeKeys(page, 'aasin(x)+12');
+  const clicks = ['left', 'left', 'bs', 'ins', '^v', 'del', '^g', 'right', '^t', 'up', 'down', 'enter', 'esc'];
+  for (const name of clicks) {
+    await page.waitState('waiting');
+    await page.click(`#keys button[data-key="${name}"]`);
+  }
+  await page.waitState('waiting');
+  await expectScreen(page, `aasin(x)+12${clicks.map((k) => `{${k}}`).join('')}`, 'after the on-screen keys');
+  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
+  check(focused === 'screen', `the focus went to ${focused}`);
+  await page.close();
+});
+
+test('after quit or an error the last screen stays and the next key starts afresh', async (engine) => {
+  for (const keys of ['aa{up}{enter}{esc}', 'aasin({esc}']) {
+    const page = await engine.open(siteUrl);
+    await typeKeys(page, keys);
+    await page.waitState('ended');
+    await expectScreen(page, keys, 'the last screen');
+    const line = await readLine(page);
+    check(line.includes('any key'), `the line reads "${line}"`);
+    await page.press('x');
+    await page.waitState('waiting');
+    await expectScreen(page, '', 'the title screen again');
+    await typeKeys(page, 'aa');
+    await page.waitState('waiting');
+    await expectScreen(page, 'aa', 'the form with its defaults');
+    check(!(await readLine(page)).includes('any key'), 'the line still says the program ended');
+    await page.close();
+  }
+});
+
+// --- Chromium only -------------------------------------------------------------------------------
+// These use puppeteer's page itself: a script run before the page's, the keyboard's repeats, the
+// viewport.
+
+chromiumTest('waiting for a key on a graph runs no timer', async (engine) => {
+  const page = puppeteerPage(await engine.browser.newPage());
+  await page.puppeteer.evaluateOnNewDocument(() => {
     const setTimer = window.setTimeout;
     window.timersSet = 0;
     window.setTimeout = (...args) => {
@@ -147,9 +239,9 @@ test('waiting for a key on a graph runs no timer', async () => {
       return setTimer(...args);
     };
   });
-  await page.goto(siteUrl);
+  await page.puppeteer.goto(siteUrl);
   await typeKeys(page, sinCurve);
-  await waitState(page, 'waiting');
+  await page.waitState('waiting');
   await page.evaluate(() => { window.timersSet = 0; });
   await new Promise((resolve) => setTimeout(resolve, 1500));
   const timers = await page.evaluate(() => window.timersSet);
@@ -158,109 +250,25 @@ test('waiting for a key on a graph runs no timer', async () => {
   await page.close();
 });
 
-test('keys typed during the slide count; keys typed ahead into the form are dropped', async () => {
-  const page = await open(siteUrl);
-  await typeKeys(page, shortSlide);
-  await waitState(page, 'waiting');
-  // d d d: the three derivatives after the first; x: back to the form; y would replace the function.
-  for (const key of ['t', 'd', 'd', 'd', 'x', 'y']) await pressKey(page, key);
-  await waitState(page, 'waiting');
-  await expectScreen(page, `${shortSlide}tdddx`, 'the form after the slide');
-  await page.close();
-});
-
-test('a key held down into the form counts there only after release and a new press', async () => {
-  const page = await open(siteUrl);
+chromiumTest('a key held down into the form counts there only after release and a new press', async (engine) => {
+  const page = await engine.open(siteUrl);
+  const keyboard = page.puppeteer.keyboard;
   await typeKeys(page, `${shortSlide}dddd`);
-  await waitState(page, 'waiting');
-  await page.keyboard.down('y'); // leaves the fourth derivative for the form
-  await waitState(page, 'waiting');
-  for (let i = 0; i < 3; ++i) await page.keyboard.down('y'); // the keyboard's repeats
+  await page.waitState('waiting');
+  await keyboard.down('y'); // leaves the fourth derivative for the form
+  await page.waitState('waiting');
+  for (let i = 0; i < 3; ++i) await keyboard.down('y'); // the keyboard's repeats
   await expectScreen(page, `${shortSlide}ddddy`, 'the form while y is held');
-  await page.keyboard.up('y');
+  await keyboard.up('y');
   await typeKeys(page, 'z');
-  await waitState(page, 'waiting');
+  await page.waitState('waiting');
   await expectScreen(page, `${shortSlide}ddddyz`, 'the form after a new press');
   await page.close();
 });
 
-test('a #keys= link types its lesson at the program\'s pace, then hands over the keyboard', async () => {
-  const lesson = `${shortSlide}t`;
-  const started = Date.now();
-  const page = await open(`${siteUrl}#keys=${encodeURIComponent(lesson)}`);
-  await waitState(page, 'waiting');
-  check((Date.now() - started) / 1000 >= 5 * tenth, 'the lesson\'s tangent slide did not take its time');
-  await expectScreen(page, lesson, 'the lesson\'s last screen');
-  await typeKeys(page, 'dq');
-  await waitState(page, 'waiting');
-  await expectScreen(page, `${lesson}dq`, 'the student\'s keys after the lesson');
-  await page.close();
-});
-
-test('a bad #keys= link shows the runner\'s message and starts without it', async () => {
-  const page = await open(`${siteUrl}#keys=${encodeURIComponent('aa{nope}')}`);
-  await waitState(page, 'waiting');
-  const line = await lineText(page);
-  check(line.includes('unknown key name {nope}'), `the line reads "${line}"`);
-  await expectScreen(page, '', 'the title screen');
-  await page.close();
-});
-
-test('the single file works from file://, lessons too', async () => {
-  let page = await open(singleUrl);
-  await waitState(page, 'waiting');
-  await expectScreen(page, '', 'the title screen');
-  await typeKeys(page, 'aax');
-  await waitState(page, 'waiting');
-  await expectScreen(page, 'aax', 'the form');
-  check(page.requests.every((url) => url.startsWith(singleUrl) || url.startsWith('data:')),
-        `requests: ${page.requests.join(' ')}`);
-  await page.close();
-  page = await open(`${singleUrl}#keys=${encodeURIComponent(sinCurve)}`);
-  await waitState(page, 'waiting');
-  await expectScreen(page, sinCurve, 'the lesson\'s curve');
-  await page.close();
-});
-
-test('the on-screen keys type the runner\'s keys', async () => {
-  const page = await open(siteUrl);
-  const names = await page.$$eval('#keys button[data-key]', (buttons) => buttons.map((b) => b.dataset.key));
-  check(names.join(' ') === 'esc enter up down left right ins del bs ^g ^t ^v', `keys: ${names.join(' ')}`);
-  await typeKeys(page, 'aasin(x)+12');
-  const clicks = ['left', 'left', 'bs', 'ins', '^v', 'del', '^g', 'right', '^t', 'up', 'down', 'enter', 'esc'];
-  for (const name of clicks) {
-    await waitState(page, 'waiting');
-    await page.click(`#keys button[data-key="${name}"]`);
-  }
-  await waitState(page, 'waiting');
-  await expectScreen(page, `aasin(x)+12${clicks.map((k) => `{${k}}`).join('')}`, 'after the on-screen keys');
-  const focused = await page.evaluate(() => document.activeElement && document.activeElement.id);
-  check(focused === 'screen', `the focus went to ${focused}`);
-  await page.close();
-});
-
-test('after quit or an error the last screen stays and the next key starts afresh', async () => {
-  for (const keys of ['aa{up}{enter}{esc}', 'aasin({esc}']) {
-    const page = await open(siteUrl);
-    await typeKeys(page, keys);
-    await waitState(page, 'ended');
-    await expectScreen(page, keys, 'the last screen');
-    const line = await lineText(page);
-    check(line.includes('any key'), `the line reads "${line}"`);
-    await pressKey(page, 'x');
-    await waitState(page, 'waiting');
-    await expectScreen(page, '', 'the title screen again');
-    await typeKeys(page, 'aa');
-    await waitState(page, 'waiting');
-    await expectScreen(page, 'aa', 'the form with its defaults');
-    check(!(await lineText(page)).includes('any key'), 'the line still says the program ended');
-    await page.close();
-  }
-});
-
-test('the page: 640x350 canvas, 4:3 whole-row fit, focus, nothing to scroll, fetches and stores nothing', async () => {
-  const page = await open(siteUrl);
-  await waitState(page, 'waiting');
+chromiumTest('the page: 640x350 canvas, 4:3 whole-row fit, focus, nothing to scroll, fetches and stores nothing', async (engine) => {
+  const page = await engine.open(siteUrl);
+  await page.waitState('waiting');
   const look = () => page.evaluate(() => {
     const canvas = document.getElementById('screen');
     const box = canvas.getBoundingClientRect();
@@ -275,40 +283,62 @@ test('the page: 640x350 canvas, 4:3 whole-row fit, focus, nothing to scroll, fet
   check(seen.backing.join('x') === '640x350', `backing ${seen.backing.join('x')}`);
   check(seen.h === 700 && seen.w === 933 && seen.whole, `in 1000x800: ${seen.w}x${seen.h} ${seen.whole}`);
   check(seen.focused && !seen.scrolls, `focus ${seen.focused}, scrolls ${seen.scrolls}`);
-  await page.setViewport({ width: 900, height: 600 });
-  await page.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height !== 700);
+  await page.puppeteer.setViewport({ width: 900, height: 600 });
+  await page.puppeteer.waitForFunction(() => document.getElementById('screen').getBoundingClientRect().height !== 700);
   seen = await look();
   check(!seen.whole && Math.abs(3 * seen.w - 4 * seen.h) <= 2 && seen.h < 600, `in 900x600: ${seen.w}x${seen.h}`);
   check(!seen.scrolls, 'the page scrolls');
   await typeKeys(page, sinCurve);
-  await waitState(page, 'waiting');
+  await page.waitState('waiting');
   seen = await look();
   check(seen.cookie === '' && seen.stored === 0, `cookie "${seen.cookie}", ${seen.stored} stored items`);
   const databases = await page.evaluate(async () => (indexedDB.databases ? (await indexedDB.databases()).length : 0));
   check(databases === 0, `${databases} databases`);
   const origin = new URL(siteUrl).origin;
-  check(page.requests.every((url) => url.startsWith(origin)), `requests: ${page.requests.join(' ')}`);
+  const requests = await page.requests();
+  check(requests.every((url) => url.startsWith(origin)), `requests: ${requests.join(' ')}`);
   await page.close();
 });
 
 // --- The run -------------------------------------------------------------------------------------
 
-let passed = 0;
-let failed = 0;
+// Runs the tests of one engine; an engine that cannot start counts as one failure.
+async function runEngine(name, only) {
+  const started = Date.now();
+  const result = { name, passed: 0, failed: 0, seconds: 0 };
+  let engine;
+  try {
+    engine = await launchEngine(name, work);
+  } catch (error) {
+    ++result.failed;
+    console.log(`FAIL ${name}: cannot start: ${error.message}`);
+    result.seconds = (Date.now() - started) / 1000;
+    return result;
+  }
+  const chosen = tests.filter((t) => (!t.engines || t.engines.includes(name)) && t.name.includes(only));
+  for (const { name: what, body } of chosen) {
+    const testStarted = Date.now();
+    try {
+      await body(engine);
+      ++result.passed;
+      console.log(`ok   ${name}: ${what} (${Date.now() - testStarted} ms)`);
+    } catch (error) {
+      ++result.failed;
+      console.log(`FAIL ${name}: ${what}: ${error.message}`);
+    }
+  }
+  await engine.close().catch((error) => console.log(`${name}: closing: ${error.message}`));
+  result.seconds = (Date.now() - started) / 1000;
+  return result;
+}
+
 // VELMARIN_WEB_ONLY runs only the tests whose names hold its text.
 const only = process.env.VELMARIN_WEB_ONLY || '';
-for (const { name, body } of tests.filter((t) => t.name.includes(only))) {
-  const started = Date.now();
-  try {
-    await body();
-    ++passed;
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAIL ${name}: ${error.message}`);
-  }
-}
-await browser.close();
+const results = [];
+for (const name of engines) results.push(await runEngine(name, only));
 fs.rmSync(work, { recursive: true, force: true });
+for (const r of results) console.log(`${r.name}: ${r.passed} passed, ${r.failed} failed in ${r.seconds.toFixed(1)} s`);
+const passed = results.reduce((sum, r) => sum + r.passed, 0);
+const failed = results.reduce((sum, r) => sum + r.failed, 0);
 console.log(`web: ${passed} passed, ${failed} failed`);
 process.exit(failed === 0 ? 0 : 1);

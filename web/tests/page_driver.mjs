@@ -1,12 +1,12 @@
-// Drives the web page in Debian's chromium through puppeteer-core, for the browser tests and the
-// page's benchmark: the browser's launch, tabs, the runner's key scripts typed as key events, and
-// window.velmarin.state.
+// Drives the web page through puppeteer-core, in Debian's chromium (CDP) and firefox-esr (WebDriver
+// BiDi), for the browser tests and the page's benchmark: the browser's launch, tabs, the runner's
+// key scripts typed as key events, and window.velmarin.state.
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
 export const viewport = { width: 1000, height: 800 };
-const stateTimeoutMs = 20000;
+export const stateTimeoutMs = 20000;
 
 // --- Keys in the runner's --keys syntax ----------------------------------------------------------
 
@@ -28,7 +28,7 @@ export function parseScript(script) {
 }
 
 // The browser's key for each named key; ^t is Alt+T, the chord that browsers leave to pages.
-const namedKeys = {
+export const namedKeys = {
   '{enter}': ['Enter'], '{esc}': ['Escape'], '{bs}': ['Backspace'], '{up}': ['ArrowUp'],
   '{down}': ['ArrowDown'], '{left}': ['ArrowLeft'], '{right}': ['ArrowRight'], '{ins}': ['Insert'],
   '{del}': ['Delete'], '{^g}': ['g', 'Control'], '{^v}': ['v', 'Control'], '{^t}': ['t', 'Alt'],
@@ -41,8 +41,22 @@ export async function pressKey(page, key) {
   if (modifier) await page.keyboard.up(modifier);
 }
 
+// Waits in the page, in one command of any protocol: puppeteer's waitForFunction takes several
+// round trips over WebDriver BiDi.
+export function pollState(state, timeout) {
+  return new Promise((resolve, reject) => {
+    const until = Date.now() + timeout;
+    (function poll() {
+      const now = window.velmarin && window.velmarin.state;
+      if (now === state) resolve(true);
+      else if (Date.now() > until) reject(new Error(`still ${now} after ${timeout} ms, not ${state}`));
+      else setTimeout(poll, 5);
+    })();
+  });
+}
+
 export async function waitState(page, state, timeout = stateTimeoutMs) {
-  await page.waitForFunction((s) => window.velmarin && window.velmarin.state === s, { timeout, polling: 5 }, state);
+  await page.evaluate(pollState, state, timeout);
 }
 
 // Types each key once the program waits for it, as a student who watches the screen would.
@@ -58,21 +72,40 @@ export async function typeKeys(page, script) {
 // Headless, as root (CI) without the sandbox, in a fresh profile under `work`.
 export async function launch(chromium, work) {
   const root = typeof process.getuid === 'function' && process.getuid() === 0;
-  const browser = await puppeteer.launch({
+  return withOpen(await puppeteer.launch({
     executablePath: chromium,
     headless: false, // the arguments below say how
     userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', ...(root ? ['--no-sandbox'] : [])],
-  });
-  // A new tab at `url`, with every request and page error recorded.
-  browser.open = async (url, size = viewport) => {
+  }), viewport);
+}
+
+// Headless, in a fresh profile under `work` that puppeteer fills with its preferences. The window
+// has the viewport's size from the start: puppeteer's setViewport also sets the screen's
+// orientation, a command that bookworm's first firefox-esr (140) does not know.
+export async function launchFirefox(firefox, work) {
+  return withOpen(await puppeteer.launch({
+    browser: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: firefox,
+    headless: true,
+    defaultViewport: null,
+    args: [`--width=${viewport.width}`, `--height=${viewport.height}`],
+    userDataDir: fs.mkdtempSync(path.join(work, 'profile-')),
+  }), null);
+}
+
+// Gives the browser open(url): a new tab at `url`, with every request and page error recorded,
+// in a viewport of `size` (null: the window's own).
+function withOpen(browser, size) {
+  browser.open = async (url) => {
     const page = await browser.newPage();
     page.requests = [];
     page.errors = [];
     page.on('request', (request) => page.requests.push(request.url()));
     page.on('pageerror', (error) => page.errors.push(error.message));
-    await page.setViewport(size);
+    if (size) await page.setViewport(size);
     await page.goto(url);
     return page;
   };
