@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/key_script.h"
+#include "web/announcer.h"
 
 namespace velmarin {
 namespace {
@@ -28,7 +29,7 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
 });
 // clang-format on
 
-constexpr std::string_view ended_line = "The program has ended. Press any key to start it again.";
+constexpr std::string_view ended_line = ended_text;
 constexpr std::size_t rgba_bytes = std::size_t{screen_width_px} * screen_height_px * 4;
 
 double now_s() {
@@ -60,12 +61,14 @@ void render_into(const DisplayModel& model, std::vector<std::uint8_t>& rgba) {
 
 WebScreen::WebScreen() {
     page_connect(this);
+    access_.connect(this);
 }
 
 // --- Drawing: the model draws and counts its changes; mode 2 is the way to a new text screen ---
 
 void WebScreen::set_mode(int mode) {
     ModelScreen::set_mode(mode);
+    access_.mode_switched();
     if (mode == 2) keys_.drop_typeahead();
 }
 
@@ -74,7 +77,9 @@ void WebScreen::set_mode(int mode) {
 std::string WebScreen::take_key() {
     presentation_.poll_answered();
     set_state(PageState::busy);
-    return keys_.pop();
+    std::string key = keys_.pop();
+    access_.key_read(model_, key);
+    return key;
 }
 
 std::string WebScreen::read_key() {
@@ -83,6 +88,7 @@ std::string WebScreen::read_key() {
     if (!presentation_.may_sleep(model_)) return {};
     // The program waits for a key: the canvas shows the picture before the page says so.
     show_if_due(true);
+    access_.waiting(model_, now_s(), false);
     set_state(PageState::waiting);
     sleep_for_key();
     show_if_due(false);
@@ -103,6 +109,7 @@ void WebScreen::sleep_for_key() {
 void WebScreen::wait_seconds(double seconds) {
     presentation_.poll_answered();
     set_state(PageState::busy);
+    access_.time_waited();
     const double deadline = now_s() + (seconds > 0.0 ? seconds : 0.0);  // NaN waits not at all
     for (;;) {
         show_if_due(false);
@@ -128,6 +135,7 @@ void WebScreen::hold_until_key() {
     restart_ = false;
     show_line(ended_line);
     show_if_due(true);
+    access_.waiting(model_, now_s(), true);
     set_state(PageState::ended);
     while (!restart_) {
         sleep_for_key();
@@ -155,7 +163,7 @@ void WebScreen::set_state(PageState state) {
 bool WebScreen::key_down(const BrowserKeyEvent& event, std::string_view physical, bool repeat) {
     const BrowserKey key = translate_browser_key(event);
     if (ended_) {
-        if (!repeat && !is_modifier_key(event.key)) {
+        if (!repeat && !is_modifier_key(event.key) && !moves_focus(event)) {
             restart_ = true;
             page_wake();
         }
@@ -213,6 +221,7 @@ void WebScreen::present() {
     }
     page_present(picture.rgba.data(), screen_width_px, screen_height_px);
     presentation_.presented(model_, now);
+    access_.presented(model_, now);
 }
 
 }  // namespace velmarin

@@ -13,7 +13,9 @@
 #include "platform/model_screen.h"
 #include "platform/picture_fit.h"
 #include "platform/presentation.h"
+#include "settings/program.h"
 #include "web/browser_keys.h"
+#include "web/page_access.h"
 
 namespace velmarin {
 
@@ -61,6 +63,12 @@ public:
     // The room for the picture changed: out_w by out_h device pixels. Returns where the picture goes.
     const PictureRect& layout(int out_w, int out_h);
 
+    // --- For screen readers (page_access) --------------------------------------------------------
+    // The run being shown, whose records the page reads but never changes; nullptr between runs.
+    void follow(const Program* program) { access_.follow(program); }
+    void say_again() { access_.say_again(model_); }
+    void hear() { access_.hear(); }
+
 private:
     struct Picture {
         std::vector<std::uint8_t> rgba;  // 640x350, the canvas's own size
@@ -79,6 +87,7 @@ private:
     Picture without_cursor_;
     PictureRect fit_;
     KeyQueue keys_;
+    PageAccess access_;
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;
