@@ -43,6 +43,15 @@ std::string number_at(const ScreenView& form, FormEntryId entry) {
     return row.substr(at, row.find(' ', at) - at);
 }
 
+// An entry's text as the form shows it once it is no longer current.
+std::string shown_text(const ScreenView& form, FormEntryId entry) {
+    if (entry != FormEntryId::function) return number_at(form, entry);
+    const FormEntry& e = form_entry(entry);
+    const std::string& row = form.rows[static_cast<std::size_t>(e.row - 1)];
+    const std::size_t at = static_cast<std::size_t>(e.column - 1);
+    return at < row.size() ? row.substr(at, function_text_width) : std::string{};
+}
+
 std::string named_number(const ScreenView& form, FormEntryId entry) {
     return std::string(entry_name(entry)) + " = " + number_at(form, entry);
 }
@@ -97,7 +106,13 @@ std::string form_change(const Moment& before, const Moment& now) {
     const bool refused =
         now.escapes_on_form > before.escapes_on_form && now.mode_switches == before.mode_switches;
     if (refused) return refusal(is, *is.entry);
-    if (is.entry != was.entry) return entry_reading(*is.entry, is.entry_text);
+    if (is.entry != was.entry) {
+        // An edit just ended: the value it left, then the entry reached.
+        std::string said;
+        if (was.entry && was.edit_position > 0)
+            said = entry_reading(*was.entry, shown_text(is, *was.entry)) + ". ";
+        return said + entry_reading(*is.entry, is.entry_text);
+    }
     std::string said;
     const auto add = [&said](const std::string& text) { said += (said.empty() ? "" : " ") + text; };
     if (is.typing_mode != was.typing_mode) add(is.typing_mode + " mode.");

@@ -85,7 +85,8 @@ TEST(ScreenWatch, SaysWhatChangedAtEachWait) {
         {"aa{left}", "Editing f(x)."},
         {"aa{down}3", "Editing a."},
         {"aa{down}3.5", ""},  // typing while editing says nothing
-        {"aa{down}3.5{down}", "b = 1"},
+        {"aa{down}3.5{down}", "a = 3.5. b = 1"},
+        {"aasin x{up}", "f(x) = sin x. quit? no"},
         {"aa{down}5{esc}", "a = 5 is outside the window, 0 to 1."},
         {"aa{down}{down}-2{esc}", "b = -2 is outside the window, 0 to 1."},
         {"aa{down}{down}{down}{down}{down}2{esc}", "The window's min x = 2 is not below its max x = 1."},
