@@ -213,11 +213,10 @@ std::string picture_name(const ScreenView& view, const Settings* settings) {
             return "The VELMARIN title screen";
         case ScreenKind::help:
             return "The VELMARIN help page on entering functions";
-        case ScreenKind::form: {
-            std::string name = "The VELMARIN settings form";
-            if (view.entry) name += ", current entry " + entry_reading(*view.entry, view.entry_text);
-            return name;
-        }
+        case ScreenKind::form:
+            // Not the current entry: a screen reader says the focused picture's name again each
+            // time it changes, and the live region says the entry already.
+            return "The VELMARIN settings form";
         case ScreenKind::drawing:
             return "The graph being drawn";
         case ScreenKind::graph: {

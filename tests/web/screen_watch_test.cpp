@@ -149,7 +149,7 @@ TEST(ScreenWatch, NamesThePictureFromTheScreenAndTheSettings) {
     };
     const Case cases[] = {
         {"", "The VELMARIN title screen"},
-        {"aa{down}{down}", "The VELMARIN settings form, current entry b = 1"},
+        {"aa{down}{down}", "The VELMARIN settings form"},
         {sin_curve, "Graph of f(x) = sin x, x from 0 to 6.28, y from -1 to 1"},
         {sin_curve + "dd",
          "Graph of f(x) = sin x, x from 0 to 6.28, y from -1 to 1, first and second derivative drawn"},

@@ -98,7 +98,7 @@ const integral = 'aa{down}{down}{down}{down}{enter}{esc}i';
 
 test('the accessibility tree holds the rows as text, the picture\'s name and a level-one heading', async () => {
   const screens = [
-    { keys: 'aa{down}{down}', name: 'The VELMARIN settings form, current entry b = 1' },
+    { keys: 'aa{down}{down}', name: 'The VELMARIN settings form' },
     { keys: `${sinCurve}dd`,
       name: 'Graph of f(x) = sin x, x from 0 to 6.28, y from -1 to 1, first and second derivative drawn' },
     { keys: integral, name: 'Graph of f(x) = x, x from 0 to 1, y from 0 to 1, the integral shaded: ' +
@@ -159,6 +159,11 @@ test('the live region says each step, in the program\'s number text', async () =
     keys += step;
     await waitState(page, keys.endsWith('{esc}') && expected === ended ? 'ended' : 'waiting');
     const text = await said(page);
+    if (step === '5') {
+      await altKey(page, 'r');
+      const again = await said(page);
+      check(again === 'Settings form, a = 5, editing: cursor on character 2 of 10, insert mode.', `Alt+R: "${again}"`);
+    }
     if (expected === 'integral') {
       const report = replayRows(keys)[23].replace(/\s+/g, ' ').trim();
       check(report.startsWith('Integral from') && text === `${report}. Any key: back to the form.`,
@@ -397,7 +402,12 @@ test('the graph heard: pitch from the sample table, rising for x, falling for -x
 test('after derivatives, Hear the graph plays the highest order drawn, as the runner\'s data table has it', async () => {
   const keys = `${sinCurve}dd`;
   const page = await browser.open(siteUrl);
-  await typeKeys(page, keys);
+  await typeKeys(page, 'aa');
+  await waitState(page, 'waiting');
+  await page.click('#hear');
+  check((await said(page)) === 'No graph has been drawn yet: Esc on the settings form draws one.',
+        `Hear before a graph: "${await said(page)}"`);
+  await typeKeys(page, keys.slice(2));
   await waitState(page, 'waiting');
   await page.click('#hear');
   check((await lineText(page)).startsWith('Hearing the 2nd derivative of f(x) = sin x: x from 0 to 6.28'),
