@@ -68,6 +68,10 @@ void PageAccess::presented(const DisplayModel& model, double now_s) {
 }
 
 void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
+    if (!key_since_wait_ && model.changes() == waited_changes_ && ended == waited_ended_) return;
+    key_since_wait_ = false;
+    waited_changes_ = model.changes();
+    waited_ended_ = ended;
     publish(model, now_s);
     if (line_overlaid_) access_restore_line();
     line_overlaid_ = false;

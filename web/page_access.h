@@ -20,10 +20,14 @@ public:
     // The run whose records name the graph's window and give its tone; nullptr between runs.
     void follow(const Program* program) { program_ = program; }
     void mode_switched() { watch_.mode_switched(); }
-    void key_read(const DisplayModel& model, std::string_view key) { watch_.key_read(model, key); }
+    void key_read(const DisplayModel& model, std::string_view key) {
+        watch_.key_read(model, key);
+        key_since_wait_ = true;
+    }
     // A picture was presented: its text follows, at most every text_settle_s while the program runs.
     void presented(const DisplayModel& model, double now_s);
     // The program waits for a key (ended: to start again): the text now, and what changed, said.
+    // A wait that only goes on (the cursor's blink wakes the program) is no new moment.
     void waiting(const DisplayModel& model, double now_s, bool ended);
     // The program waits for time: a tangent line is shown.
     void time_waited();
@@ -40,7 +44,10 @@ private:
     PageText shown_;
     std::uint64_t shown_changes_ = ~std::uint64_t{0};
     double shown_s_ = 0.0;
-    bool line_overlaid_ = false;  // the line shows a readout or what is heard, not its own text
+    bool line_overlaid_ = false;
+    bool key_since_wait_ = true;
+    std::uint64_t waited_changes_ = ~std::uint64_t{0};
+    bool waited_ended_ = false;  // the line shows a readout or what is heard, not its own text
 };
 
 }  // namespace velmarin

@@ -426,6 +426,9 @@ test('after derivatives, Hear the graph plays the highest order drawn, as the ru
   await waitState(page, 'waiting');
   await altKey(page, 'h');
   check((await lineText(page)).startsWith('Hearing the 2nd derivative'), 'the form forgot the last graph');
+  // The line stays while the program waits on, its cursor blinking, until the next key.
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  check((await lineText(page)).startsWith('Hearing the 2nd derivative'), 'the line went back while waiting');
   await page.close();
 });
 
