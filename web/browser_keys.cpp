@@ -78,4 +78,8 @@ bool is_modifier_key(std::string_view key) {
     return false;
 }
 
+bool moves_focus(const BrowserKeyEvent& event) {
+    return event.key == "Tab";
+}
+
 }  // namespace velmarin

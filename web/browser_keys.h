@@ -32,4 +32,7 @@ BrowserKey translate_browser_key(const BrowserKeyEvent& event);
 // Shift, Ctrl, Alt and the other keys that only change what another key means.
 bool is_modifier_key(std::string_view key);
 
+// Tab and Shift+Tab, which the page leaves to the browser to move the focus, never the program's.
+bool moves_focus(const BrowserKeyEvent& event);
+
 }  // namespace velmarin

@@ -36,7 +36,9 @@ int main() {
     }
     for (;;) {
         const auto program = std::make_unique<velmarin::Program>(screen);
+        screen.follow(program.get());
         velmarin::run_program(*program);
         screen.hold_until_key();
+        screen.follow(nullptr);
     }
 }

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/named_keys.h"
+#include "web/announcer.h"
 
 namespace velmarin {
 namespace {
@@ -29,7 +30,7 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
 });
 // clang-format on
 
-constexpr std::string_view ended_line = "The program has ended. Press any key to start it again.";
+constexpr std::string_view ended_line = ended_text;
 constexpr std::size_t rgba_bytes = std::size_t{screen_width_px} * screen_height_px * 4;
 
 // A picture of the model at the canvas's own 640x350: mode 2's 200 rows are stretched to fill it.
@@ -56,6 +57,30 @@ void render_into(const RgbImage& image, std::vector<std::uint8_t>& rgba) {
 
 WebScreen::WebScreen() {
     page_connect(this);
+    access_.connect(this);
+}
+
+// --- What a screen reader is told follows the program's calls ------------------------------------
+
+void WebScreen::set_mode(int mode) {
+    InteractiveScreen::set_mode(mode);
+    access_.mode_switched();
+}
+
+std::string WebScreen::read_key() {
+    std::string key = InteractiveScreen::read_key();
+    if (!key.empty()) access_.key_read(model_, key);
+    return key;
+}
+
+void WebScreen::wait_seconds(double seconds) {
+    access_.time_waited();
+    InteractiveScreen::wait_seconds(seconds);
+}
+
+void WebScreen::waiting_for_key() {
+    access_.waiting(model_, now_s(), false);
+    set_state(PageState::waiting);
 }
 
 // --- Keys and time -------------------------------------------------------------------------------
@@ -80,6 +105,7 @@ void WebScreen::hold_until_key() {
     restart_ = false;
     show_line(ended_line);
     show_if_stale();
+    access_.waiting(model_, now_s(), true);
     set_state(PageState::ended);
     while (!restart_) {
         sleep_for_key();
@@ -107,7 +133,7 @@ void WebScreen::set_state(PageState state) {
 bool WebScreen::key_down(const BrowserKeyEvent& event, std::string_view physical, bool repeat) {
     const BrowserKey key = translate_browser_key(event);
     if (ended_) {
-        if (!repeat && !is_modifier_key(event.key)) {
+        if (!repeat && !is_modifier_key(event.key) && !moves_focus(event)) {
             restart_ = true;
             page_wake();
         }
@@ -151,6 +177,7 @@ void WebScreen::present_picture(bool with_cursor) {
         picture.changes = model_.changes();
     }
     page_present(picture.rgba.data(), screen_width_px, screen_height_px);
+    access_.presented(model_, now_s());
 }
 
 }  // namespace velmarin

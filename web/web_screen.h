@@ -11,7 +11,9 @@
 
 #include "platform/interactive_screen.h"
 #include "platform/picture_fit.h"
+#include "settings/program.h"
 #include "web/browser_keys.h"
+#include "web/page_access.h"
 
 namespace velmarin {
 
@@ -28,6 +30,12 @@ public:
     WebScreen();
     WebScreen(const WebScreen&) = delete;
     WebScreen& operator=(const WebScreen&) = delete;
+
+    // The program's calls as the page follows them for screen readers; the rest is the shared
+    // interactive screen's.
+    void set_mode(int mode) override;
+    std::string read_key() override;
+    void wait_seconds(double seconds) override;
 
     // Keys the program reads before any typed one, at its own pace; typed keys are ignored until
     // the last has been read.
@@ -47,13 +55,19 @@ public:
     // The room for the picture changed: out_w by out_h device pixels. Returns where the picture goes.
     const PictureRect& layout(int out_w, int out_h);
 
+    // --- For screen readers (page_access) --------------------------------------------------------
+    // The run being shown, whose records the page reads but never changes; nullptr between runs.
+    void follow(const Program* program) { access_.follow(program); }
+    void say_again() { access_.say_again(model_); }
+    void hear() { access_.hear(); }
+
 protected:
     double now_s() const override;
     void present_picture(bool with_cursor) override;
     // Sleeps by handing the browser its event loop back: a timer or a key wakes the program.
     void sleep_until(double until_s, bool for_key) override;
     // The page says the program waits only once the canvas shows what it waits on.
-    void waiting_for_key() override { set_state(PageState::waiting); }
+    void waiting_for_key() override;
     void busy() override { set_state(PageState::busy); }
 
 private:
@@ -67,6 +81,7 @@ private:
     Picture with_cursor_;
     Picture without_cursor_;
     PictureRect fit_;
+    PageAccess access_;
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;

@@ -66,6 +66,8 @@ TEST(BrowserKeys, TranslatesKeyEventsToTheProgramsKeys) {
         {"Alt+T, the chord browsers leave to pages", "t", "KeyT", alt, ctrl_t},
         {"Alt+T on a Mac, where Option types a dagger", "\xe2\x80\xa0", "KeyT", alt, ctrl_t},
         {"Alt+G means nothing", "g", "KeyG", alt, ""},
+        {"Alt+H is the page's, to hear the graph", "h", "KeyH", alt, ""},
+        {"Alt+R is the page's, to say the screen again", "r", "KeyR", alt, ""},
         {"Ctrl+A means nothing", "a", "KeyA", ctrl, ""},
         {"Ctrl+R stays the browser's", "r", "KeyR", ctrl, ""},
         {"Ctrl chord text dropped", "x", "KeyX", ctrl, ""},
@@ -108,6 +110,14 @@ TEST(BrowserKeys, ModifierKeysAreKnownByName) {
     }
     for (const char* key : {"a", "Enter", "Escape", " ", "F1", "Dead", ""})
         EXPECT_FALSE(is_modifier_key(key)) << key;
+}
+
+// The page's own key: after the end, when any other key starts the program again, Tab still
+// only moves the focus.
+TEST(BrowserKeys, TabMovesTheFocus) {
+    EXPECT_TRUE(moves_focus({"Tab", "Tab", false, false, false}));
+    for (const char* key : {"t", "Enter", " ", "Escape"})
+        EXPECT_FALSE(moves_focus({key, "", false, false, false})) << key;
 }
 
 }  // namespace

@@ -72,13 +72,14 @@ var velmarinPage = (function () {
   Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (button) {
     // The keyboard focus stays on the picture.
     button.addEventListener('mousedown', function (event) { event.preventDefault(); });
-    button.addEventListener('click', function () {
+    button.addEventListener('click', function (event) {
       if (button.id === 'fullscreen') {
         toggleFullscreen();
-      } else {
+      } else if (button.hasAttribute('data-key')) {
         pressKey(button.getAttribute('data-key'));
       }
-      canvas.focus({ preventScroll: true });
+      // A key pressed from the keyboard (detail 0) keeps the focus, for the next press.
+      if (event.detail !== 0) canvas.focus({ preventScroll: true });
     });
   });
 

@@ -1,0 +1,199 @@
+// The words the page says when the program waits: the form's entries and choices, a refused
+// entry, each step of a graph and the key that takes the next, an error, the end.
+#include "web/announcer.h"
+
+#include <array>
+#include <cstddef>
+
+#include "settings/main_flow.h"
+
+namespace velmarin {
+namespace {
+
+std::string_view entry_name(FormEntryId entry) {
+    switch (entry) {
+        case FormEntryId::function:
+            return "f(x)";
+        case FormEntryId::limit_a:
+            return "a";
+        case FormEntryId::limit_b:
+            return "b";
+        case FormEntryId::min_x:
+            return "min x";
+        case FormEntryId::max_x:
+            return "max x";
+        case FormEntryId::min_y:
+            return "min y";
+        case FormEntryId::max_y:
+            return "max y";
+        case FormEntryId::pixel_step:
+            return "n";
+        default:
+            return "the entry";
+    }
+}
+
+// The number the form shows at an entry's place: its first word there.
+std::string number_at(const ScreenView& form, FormEntryId entry) {
+    const FormEntry& e = form_entry(entry);
+    const std::string& row = form.rows[static_cast<std::size_t>(e.row - 1)];
+    std::size_t at = static_cast<std::size_t>(e.column - 1);
+    at = row.find_first_not_of(' ', at);
+    if (at == std::string::npos) return "blank";
+    return row.substr(at, row.find(' ', at) - at);
+}
+
+// An entry's text as the form shows it once it is no longer current.
+std::string shown_text(const ScreenView& form, FormEntryId entry) {
+    if (entry != FormEntryId::function) return number_at(form, entry);
+    const FormEntry& e = form_entry(entry);
+    const std::string& row = form.rows[static_cast<std::size_t>(e.row - 1)];
+    const std::size_t at = static_cast<std::size_t>(e.column - 1);
+    return at < row.size() ? row.substr(at, function_text_width) : std::string{};
+}
+
+std::string named_number(const ScreenView& form, FormEntryId entry) {
+    return std::string(entry_name(entry)) + " = " + number_at(form, entry);
+}
+
+// What the graph's next key does, at each step of it.
+std::string next_keys(const ScreenView& view, const Settings* settings) {
+    if (!view.integral_report.empty() || view.derivatives == 4) return "Any key: back to the form.";
+    if (view.derivatives > 0) {
+        return "q: back to the form, any other key: the " + ordinal(view.derivatives + 1) + " derivative.";
+    }
+    if (settings == nullptr) return "Press a key to go on.";
+    if (settings->calculus_mode == CalculusMode::integral) return "Any key: the integral from a to b.";
+    return "q: back to the form, t: the 1st derivative with tangent lines, any other key: the 1st "
+           "derivative.";
+}
+
+std::string graph_step(const Moment& now, const Settings* settings) {
+    const ScreenView& view = now.view;
+    if (!view.integral_report.empty()) return view.integral_report + ". " + next_keys(view, settings);
+    if (view.derivatives == 0) {
+        return "Graph drawn: " + view.legend + ", " + window_reading(view, settings) + ". " +
+               next_keys(view, settings) + " Alt+H: hear the graph.";
+    }
+    std::string said = now.tangents_shown ? "Tangent lines done. " : "";
+    return said + ordinal(view.derivatives) + " derivative drawn. " + next_keys(view, settings);
+}
+
+std::string ended(const ScreenView& view) {
+    if (view.kind == ScreenKind::function_error) {
+        return "error in function " + view.error_text + ". " + std::string(ended_text);
+    }
+    return std::string(ended_text);
+}
+
+std::string title_screen(const ScreenView& view) {
+    constexpr std::size_t version_row = 11;
+    return "The VELMARIN title screen, " + plain_text(view.rows[version_row]) + ". Hit any key to continue.";
+}
+
+constexpr std::string_view help_page =
+    "The help page on entering functions in AOS and in reverse Polish notation; the screen text "
+    "holds it row by row. Hit any key to continue.";
+
+constexpr std::string_view form_keys =
+    "Up and down arrows move between entries, typing replaces an entry, Enter toggles a choice, Esc draws "
+    "the graph.";
+
+std::string form_change(const Moment& before, const Moment& now) {
+    const ScreenView& was = before.view;
+    const ScreenView& is = now.view;
+    if (!is.entry) return {};
+    const bool refused =
+        now.escapes_on_form > before.escapes_on_form && now.mode_switches == before.mode_switches;
+    if (refused) return refusal(is, *is.entry);
+    if (is.entry != was.entry) {
+        // An edit just ended: the value it left, then the entry reached.
+        std::string said;
+        if (was.entry && was.edit_position > 0)
+            said = entry_reading(*was.entry, shown_text(is, *was.entry)) + ". ";
+        return said + entry_reading(*is.entry, is.entry_text);
+    }
+    std::string said;
+    const auto add = [&said](const std::string& text) { said += (said.empty() ? "" : " ") + text; };
+    if (is.typing_mode != was.typing_mode) add(is.typing_mode + " mode.");
+    if (!is_editable(form_entry(*is.entry).kind) && is.entry_text != was.entry_text) {
+        add(entry_reading(*is.entry, is.entry_text));
+    }
+    if (is.edit_position > 0 && was.edit_position == 0)
+        add("Editing " + std::string(entry_name(*is.entry)) + ".");
+    return said;
+}
+
+}  // namespace
+
+std::string refusal(const ScreenView& form, FormEntryId entry) {
+    switch (entry) {
+        case FormEntryId::min_x:
+        case FormEntryId::min_y: {
+            const FormEntryId max = entry == FormEntryId::min_x ? FormEntryId::max_x : FormEntryId::max_y;
+            return "The window's " + named_number(form, entry) + " is not below its " +
+                   named_number(form, max) + ".";
+        }
+        case FormEntryId::limit_a:
+        case FormEntryId::limit_b:
+            return named_number(form, entry) + " is outside the window, " +
+                   number_at(form, FormEntryId::min_x) + " to " + number_at(form, FormEntryId::max_x) + ".";
+        case FormEntryId::pixel_step:
+            return named_number(form, entry) + " is outside " + spoken_number(smallest_pixel_step) + " to " +
+                   spoken_number(largest_pixel_step) + ".";
+        default:
+            return entry_reading(entry, form.entry_text);
+    }
+}
+
+std::string announcement(const Moment& before, const Moment& now, const Settings* settings) {
+    if (now.ended) return before.ended ? std::string{} : ended(now.view);
+    const ScreenView& view = now.view;
+    const bool same_screen = before.view.kind == view.kind && !before.ended;
+    switch (view.kind) {
+        case ScreenKind::title:
+            return same_screen ? std::string{} : title_screen(view);
+        case ScreenKind::help:
+            return same_screen ? std::string{} : std::string(help_page);
+        case ScreenKind::form:
+            if (same_screen) return form_change(before, now);
+            return "Settings form. " +
+                   (view.entry ? entry_reading(*view.entry, view.entry_text) + ". " : "") +
+                   std::string(form_keys);
+        case ScreenKind::graph:
+            if (same_screen && before.view == view) return {};
+            return graph_step(now, settings);
+        default:
+            return {};
+    }
+}
+
+std::string description(const Moment& now, const Settings* settings) {
+    if (now.ended) return ended(now.view);
+    const ScreenView& view = now.view;
+    switch (view.kind) {
+        case ScreenKind::title:
+            return title_screen(view);
+        case ScreenKind::help:
+            return std::string(help_page);
+        case ScreenKind::form: {
+            if (!view.entry) return "Settings form.";
+            std::string said = "Settings form, " + entry_reading(*view.entry, view.entry_text);
+            if (view.edit_position > 0) {
+                said += ", editing: cursor on character " + std::to_string(view.edit_position) + " of " +
+                        std::to_string(view.entry_text.size()) + ", " + view.typing_mode + " mode";
+            }
+            return said + ".";
+        }
+        case ScreenKind::graph:
+            return picture_name(view, settings) + ". " + next_keys(view, settings);
+        case ScreenKind::drawing:
+            return "The graph is being drawn.";
+        case ScreenKind::function_error:
+            return ended(view);
+        default:
+            return picture_name(view, settings) + ".";
+    }
+}
+
+}  // namespace velmarin

@@ -1,0 +1,41 @@
+// What the page says aloud when the program waits: the change from the screen the student last
+// heard to the one shown now, in words and in the program's own number text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/settings.h"
+#include "web/screen_text.h"
+
+namespace velmarin {
+
+inline constexpr std::string_view ended_text = "The program has ended. Press any key to start it again.";
+
+// The screen at one moment the program waited, and what led there.
+struct Moment {
+    ScreenView view;
+    bool ended = false;  // the program has ended and waits for a key to start again
+    // Counts since the start: Esc keys read while the form was shown, and mode switches. An
+    // Esc on the form followed by the form again, with no mode switch between, is a refusal.
+    std::uint64_t escapes_on_form = 0;
+    std::uint64_t mode_switches = 0;
+    bool tangents_shown = false;  // tangent lines slid since the moment before
+};
+
+// What to say for the change from `before` to `now`; "" when nothing worth saying changed.
+// The settings, when given, name the window and decide what the graph's next key does.
+std::string announcement(const Moment& before, const Moment& now, const Settings* settings);
+
+// The screen now, told in full: the answer to the student who asks for it again (on the form:
+// the current entry, and while editing where the cursor stands).
+std::string description(const Moment& now, const Settings* settings);
+
+// Why the form came back on this entry: read from the form as it is drawn again.
+std::string refusal(const ScreenView& form, FormEntryId entry);
+
+// Said when the first tangent line of a slide is shown.
+inline constexpr std::string_view slide_start_text = "Tangent lines sliding along the curve.";
+
+}  // namespace velmarin

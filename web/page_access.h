@@ -1,0 +1,53 @@
+// The page's side of the screen-reader watch: the rows and the picture's name kept in the page's
+// accessibility tree, the live region's words, the tangent's readout under the picture and the
+// tone of the last graph, each handed to the page's access.js.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/display_model.h"
+#include "settings/program.h"
+#include "web/screen_text.h"
+#include "web/screen_watch.h"
+
+namespace velmarin {
+
+class PageAccess {
+public:
+    // Tells access.js where the screen is, for its keys and its "Hear the graph" key.
+    void connect(const void* screen);
+    // The run whose records name the graph's window and give its tone; nullptr between runs.
+    void follow(const Program* program) { program_ = program; }
+    void mode_switched() { watch_.mode_switched(); }
+    void key_read(const DisplayModel& model, std::string_view key) {
+        watch_.key_read(model, key);
+        key_since_wait_ = true;
+    }
+    // A picture was presented: its text follows, at most every text_settle_s while the program runs.
+    void presented(const DisplayModel& model, double now_s);
+    // The program waits for a key (ended: to start again): the text now, and what changed, said.
+    // A wait that only goes on (the cursor's blink wakes the program) is no new moment.
+    void waiting(const DisplayModel& model, double now_s, bool ended);
+    // The program waits for time: a tangent line is shown.
+    void time_waited();
+    // Alt+R: the screen told again. Alt+H and "Hear the graph": the last graph played.
+    void say_again(const DisplayModel& model);
+    void hear();
+
+private:
+    void publish(const DisplayModel& model, double now_s);
+    const Settings* settings() const { return program_ != nullptr ? &program_->settings : nullptr; }
+
+    ScreenWatch watch_;
+    const Program* program_ = nullptr;
+    PageText shown_;
+    std::uint64_t shown_changes_ = ~std::uint64_t{0};
+    double shown_s_ = 0.0;
+    bool line_overlaid_ = false;
+    bool key_since_wait_ = true;
+    std::uint64_t waited_changes_ = ~std::uint64_t{0};
+    bool waited_ended_ = false;  // the line shows a readout or what is heard, not its own text
+};
+
+}  // namespace velmarin

@@ -1,0 +1,45 @@
+// The watch's bookkeeping between two waits: Esc on the form and mode switches for the refused
+// entries, the slide's start, and the tone of each graph as it is shown.
+#include "web/screen_watch.h"
+
+#include "platform/screen_services.h"
+#include "web/tangent_readout.h"
+
+namespace velmarin {
+
+void ScreenWatch::key_read(const DisplayModel& model, std::string_view key) {
+    if (key.size() == 1 && key[0] == keys::esc && view_of(model).kind == ScreenKind::form) ++escapes_on_form_;
+}
+
+Moment ScreenWatch::moment(const DisplayModel& model, bool ended) const {
+    return {view_of(model), ended, escapes_on_form_, mode_switches_, sliding_};
+}
+
+std::string ScreenWatch::waiting(const DisplayModel& model, const Program* program, bool ended) {
+    const Moment now = moment(model, ended);
+    const Settings* settings = program != nullptr ? &program->settings : nullptr;
+    std::string said = announcement(last_, now, settings);
+    if (program != nullptr && now.view.kind == ScreenKind::graph && !ended) {
+        const int order = now.view.integral_report.empty() ? now.view.derivatives : 0;
+        heard_ = HeardGraph{graph_tone(program->samples, program->record, program->settings, order),
+                            hearing_text(order, now.view.legend, program->settings)};
+    }
+    last_ = now;
+    sliding_ = false;
+    return said;
+}
+
+TangentNote ScreenWatch::tangent_shown(const Program& program) {
+    TangentNote note;
+    if (!sliding_) note.said = std::string(slide_start_text);
+    sliding_ = true;
+    note.readout =
+        tangent_readout(program.samples, tangent_column(program.plot, program.samples, program.settings));
+    return note;
+}
+
+std::string ScreenWatch::say_again(const DisplayModel& model, const Program* program) const {
+    return description(moment(model, last_.ended), program != nullptr ? &program->settings : nullptr);
+}
+
+}  // namespace velmarin

@@ -1,0 +1,38 @@
+// The tangent's readout, in the text of the graph's own labels ("###.####").
+#include "web/tangent_readout.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "graph/graph_window.h"
+#include "platform/number_text.h"
+#include "web/screen_text.h"
+
+namespace velmarin {
+namespace {
+
+std::string label_text(double x) {
+    return plain_text(formatted_text("###.####", x));
+}
+
+bool same_value(double a, double b) {
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+}  // namespace
+
+int tangent_column(const PlotState& plot, const SampleTable& samples, const Settings& settings) {
+    const int column = sample_row_of(plot.prev_column + table_step(settings.pixel_step));
+    if (column < 0 || !same_value(samples.rows[static_cast<std::size_t>(column)].d1, plot.last_value))
+        return -1;
+    return column;
+}
+
+std::string tangent_readout(const SampleTable& samples, int column) {
+    if (column < 0 || column >= sample_rows) return {};
+    const SampleRow& row = samples.rows[static_cast<std::size_t>(column)];
+    const std::string f = row.f_undefined ? "f(x) undefined" : "f(x) = " + label_text(row.f_value);
+    return "x = " + label_text(row.x) + "  " + f + "  slope = " + label_text(row.d1);
+}
+
+}  // namespace velmarin
