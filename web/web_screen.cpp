@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/key_script.h"
@@ -14,12 +15,14 @@ namespace velmarin {
 namespace {
 
 // clang-format off
-EM_JS(void, page_connect, (void* screen), { velmarinPage.connect(screen); });
+// The program's memory never grows (no ALLOW_MEMORY_GROWTH), so one view of the canvas
+// picture's pixels, made here, serves every present.
+EM_JS(void, page_connect, (void* screen, const std::uint8_t* rgba, int width, int height), {
+    velmarinPage.connect(screen, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
 EM_JS(void, page_set_state, (int state), { velmarinPage.setState(state); });
 EM_JS(void, page_set_line, (const char* text), { velmarinPage.setLine(UTF8ToString(text)); });
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
-    velmarinPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-});
+EM_JS(void, page_present, (int first_row, int rows), { velmarinPage.present(first_row, rows); });
 EM_JS(void, page_place_canvas, (int w, int h, int whole_rows), { velmarinPage.placeCanvas(w, h, whole_rows); });
 EM_JS(void, page_wake, (), { velmarinPage.wake(); });
 // Resolves after `ms` (never when it is negative), or at the next key when wake_on_key is set.
@@ -29,37 +32,15 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
 // clang-format on
 
 constexpr std::string_view ended_line = "The program has ended. Press any key to start it again.";
-constexpr std::size_t rgba_bytes = std::size_t{screen_width_px} * screen_height_px * 4;
 
 double now_s() {
     return emscripten_get_now() / 1000.0;
 }
 
-// The model's picture at the canvas's own 640x350: mode 2's 200 rows are stretched to fill it.
-void render_into(const DisplayModel& model, std::vector<std::uint8_t>& rgba) {
-    const RgbImage image = model.render();
-    rgba.resize(rgba_bytes);
-    if (image.width != screen_width_px || image.height <= 0) {
-        std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
-        return;
-    }
-    std::uint8_t* out = rgba.data();
-    for (int y = 0; y < screen_height_px; ++y) {
-        const int source_y = y * image.height / screen_height_px;
-        const std::uint8_t* in = image.rgb.data() + std::size_t{3} * screen_width_px * source_y;
-        for (int x = 0; x < screen_width_px; ++x, in += 3, out += 4) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = 255;
-        }
-    }
-}
-
 }  // namespace
 
 WebScreen::WebScreen() {
-    page_connect(this);
+    page_connect(this, canvas_.rgba(), screen_width_px, screen_height_px);
 }
 
 // --- Drawing: the model draws and counts its changes; mode 2 is the way to a new text screen ---
@@ -74,10 +55,26 @@ void WebScreen::set_mode(int mode) {
 std::string WebScreen::take_key() {
     presentation_.poll_answered();
     set_state(PageState::busy);
-    return keys_.pop();
+    const bool from_lesson = keys_.playing();
+    std::string key = keys_.pop();
+    if (from_lesson) {
+        ++lesson_read_;
+        show_lesson_line();
+    }
+    return key;
+}
+
+void WebScreen::show_lesson_line() {
+    show_line("Playing a lesson: " + std::to_string(lesson_read_) + " of " + std::to_string(lesson_keys_) +
+              " keys; your keys follow it");
 }
 
 std::string WebScreen::read_key() {
+    // The lesson's last key has done its work: the program asks for the student's.
+    if (lesson_keys_ != 0 && !keys_.playing()) {
+        lesson_keys_ = 0;
+        show_line("");
+    }
     if (!keys_.empty()) return take_key();
     show_if_due(false);
     if (!presentation_.may_sleep(model_)) return {};
@@ -118,12 +115,16 @@ void WebScreen::sleep_until(double until_s, bool wake_on_key) {
 }
 
 void WebScreen::type_lesson(std::vector<std::string> keys) {
+    lesson_keys_ = keys.size();
+    lesson_read_ = 0;
     keys_.play(std::move(keys));
+    if (lesson_keys_ != 0) show_lesson_line();
 }
 
 void WebScreen::hold_until_key() {
     keys_.drop_typeahead();
     keys_.stop_playing();
+    lesson_keys_ = 0;
     ended_ = true;
     restart_ = false;
     show_line(ended_line);
@@ -162,8 +163,7 @@ bool WebScreen::key_down(const BrowserKeyEvent& event, std::string_view physical
         return key.taken;
     }
     if (key.key.empty()) return key.taken;
-    // While a lesson types, the student's keys would only get in its way.
-    if (!keys_.playing() && keys_.push(key.key, physical, repeat)) page_wake();
+    if (keys_.push(key.key, physical, repeat)) page_wake();
     return key.taken;
 }
 
@@ -177,10 +177,25 @@ void WebScreen::press_named(std::string_view name) {
         page_wake();
         return;
     }
-    const KeyScript script = parse_key_script("{" + std::string(name) + "}");
-    if (keys_.playing()) return;
-    for (const std::string& key : script.keys) keys_.push(key, {}, false);
-    if (!script.keys.empty()) page_wake();
+    queue_typed(parse_key_script("{" + std::string(name) + "}").keys);
+}
+
+void WebScreen::type_text(std::string_view text) {
+    const std::vector<std::string> keys = typed_text_keys(text);
+    if (ended_) {
+        if (!keys.empty()) {
+            restart_ = true;
+            page_wake();
+        }
+        return;
+    }
+    queue_typed(keys);
+}
+
+// Keys without a physical key: they always count, and are dropped with the typed-ahead ones.
+void WebScreen::queue_typed(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) keys_.push(key, {}, false);
+    if (!keys.empty()) page_wake();
 }
 
 const PictureRect& WebScreen::layout(int out_w, int out_h) {
@@ -196,22 +211,12 @@ void WebScreen::show_if_due(bool even_within_a_refresh) {
     if (even_within_a_refresh ? presentation_.stale(model_, now) : presentation_.due(model_, now)) present();
 }
 
-// Each half of the blink is rendered only when the model changed since it was last rendered.
+// Only the rows that changed are made again and put on the canvas: for the cursor's blink, the
+// rows of one line of text.
 void WebScreen::present() {
     const double now = now_s();
-    const bool cursor_on = presentation_.phase_on(model_, now);
-    Picture& picture = cursor_on ? with_cursor_ : without_cursor_;
-    if (picture.rgba.empty() || picture.changes != model_.changes()) {
-        if (cursor_on || !model_.cursor_visible()) {
-            render_into(model_, picture.rgba);
-        } else {
-            DisplayModel hidden = model_;
-            hidden.show_cursor(false);
-            render_into(hidden, picture.rgba);
-        }
-        picture.changes = model_.changes();
-    }
-    page_present(picture.rgba.data(), screen_width_px, screen_height_px);
+    const RowSpan rows = canvas_.update(model_, presentation_.phase_on(model_, now));
+    if (rows.count > 0) page_present(rows.first, rows.count);
     presentation_.presented(model_, now);
 }
 
@@ -233,6 +238,10 @@ EMSCRIPTEN_KEEPALIVE void velmarin_key_up(velmarin::WebScreen* screen, const cha
 
 EMSCRIPTEN_KEEPALIVE void velmarin_press(velmarin::WebScreen* screen, const char* name) {
     screen->press_named(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void velmarin_type_text(velmarin::WebScreen* screen, const char* text) {
+    screen->type_text(text);
 }
 
 EMSCRIPTEN_KEEPALIVE void velmarin_layout(velmarin::WebScreen* screen, int out_w, int out_h) {

@@ -4,7 +4,7 @@
 // model's.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +14,7 @@
 #include "platform/picture_fit.h"
 #include "platform/presentation.h"
 #include "web/browser_keys.h"
+#include "web/canvas_picture.h"
 
 namespace velmarin {
 
@@ -43,8 +44,8 @@ public:
     // again once released and pressed anew.
     void set_mode(int mode) override;
 
-    // Keys the program reads before any typed one, at its own pace; typed keys are ignored until
-    // the last has been read.
+    // Keys the program reads before any typed one, at its own pace; keys typed meanwhile come
+    // after them. The line under the picture counts them until the program waits for the student.
     void type_lesson(std::vector<std::string> keys);
     // After the program has ended: keeps the last picture, says under it that any key starts
     // again, and returns at the next key. Keys typed before are dropped.
@@ -58,30 +59,30 @@ public:
     void key_up(std::string_view physical);
     // An on-screen key, by the runner's name for it (esc, enter, up, ^g, ...).
     void press_named(std::string_view name);
+    // Text from the page's text field (a soft keyboard's), as typed_text_keys reads it.
+    void type_text(std::string_view text);
     // The room for the picture changed: out_w by out_h device pixels. Returns where the picture goes.
     const PictureRect& layout(int out_w, int out_h);
 
 private:
-    struct Picture {
-        std::vector<std::uint8_t> rgba;  // 640x350, the canvas's own size
-        std::uint64_t changes = 0;       // the model's change count it shows
-    };
-
     void set_state(PageState state);
     void show_if_due(bool even_within_a_refresh);
     void present();
     void sleep_until(double until_s, bool wake_on_key);
     void sleep_for_key();
     std::string take_key();
+    void queue_typed(const std::vector<std::string>& keys);
+    void show_lesson_line();
 
     Presentation presentation_;
-    Picture with_cursor_;
-    Picture without_cursor_;
+    CanvasPicture canvas_;
     PictureRect fit_;
     KeyQueue keys_;
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;
+    std::size_t lesson_keys_ = 0;  // of the lesson the line counts, 0 when none plays
+    std::size_t lesson_read_ = 0;
 };
 
 }  // namespace velmarin
