@@ -1,4 +1,4 @@
-// The canvas picture: each pixel one store of a 32-bit colour word, for the rows that changed.
+// The canvas picture: each pixel one store of a 32-bit colour word, for the pixels that changed.
 // It shows what DisplayModel::render shows, with an alpha byte.
 #include "web/canvas_picture.h"
 
@@ -88,21 +88,32 @@ void CanvasPicture::update_text(const DisplayModel& model, Cursor cursor, bool f
         if (changed[static_cast<std::size_t>(row - 1) * cell_height_px]) draw_text_row(row);
 }
 
+// Eight pixels at a time: a block whose attributes are as shown is passed over, so that a curve
+// drawn across the graph costs the blocks it crosses, not its rows.
 void CanvasPicture::update_plane(const DisplayModel& model, bool fresh, Rows& changed) {
-    const std::vector<std::uint8_t>& plane = model.attribute_plane();
+    constexpr std::size_t block = 8;
+    const std::uint8_t* plane = model.attribute_plane().data();
     const int source_rows = model.height_px();
-    Rows source_changed{};
     for (int s = 0; s < source_rows; ++s) {
-        const std::size_t at = static_cast<std::size_t>(s) * width;
-        if (!fresh && std::memcmp(&plane[at], &plane_[at], width) == 0) continue;
-        std::memcpy(&plane_[at], &plane[at], width);
-        source_changed[s] = true;
-    }
-    for (int y = 0; y < screen_height_px; ++y) {
-        const int source_y = y * source_rows / screen_height_px;
-        if (!source_changed[source_y]) continue;
-        changed[y] = true;
-        draw_plane_row(y, source_y);
+        // The canvas rows that show row s: one in mode 9, one or two in mode 2.
+        const int first_y = (s * screen_height_px + source_rows - 1) / source_rows;
+        const int end_y = ((s + 1) * screen_height_px + source_rows - 1) / source_rows;
+        const std::size_t row = static_cast<std::size_t>(s) * width;
+        bool row_changed = false;
+        for (std::size_t x = 0; x < width; x += block) {
+            std::uint64_t now = 0;
+            std::uint64_t shown = 0;
+            std::memcpy(&now, plane + row + x, block);
+            std::memcpy(&shown, &plane_[row + x], block);
+            if (now == shown && !fresh) continue;
+            std::memcpy(&plane_[row + x], &now, block);
+            row_changed = true;
+            std::array<std::uint32_t, block> words{};
+            for (std::size_t p = 0; p < block; ++p) words[p] = words_[plane[row + x + p] & 15];
+            for (int y = first_y; y < end_y; ++y)
+                std::memcpy(&pixels_[static_cast<std::size_t>(y) * width + x], words.data(), sizeof words);
+        }
+        if (row_changed) std::fill(changed.begin() + first_y, changed.begin() + end_y, true);
     }
 }
 
@@ -120,12 +131,6 @@ void CanvasPicture::draw_text_row(int row) {
             for (int c = 0; c < cell_width_px; ++c) *out++ = ((bits >> (7 - c)) & 1u) != 0 ? fg : bg;
         }
     }
-}
-
-void CanvasPicture::draw_plane_row(int y, int source_y) {
-    const std::uint8_t* in = &plane_[static_cast<std::size_t>(source_y) * width];
-    std::uint32_t* out = &pixels_[static_cast<std::size_t>(y) * width];
-    for (std::size_t x = 0; x < width; ++x) out[x] = words_[in[x] & 15];
 }
 
 }  // namespace velmarin

@@ -40,7 +40,6 @@ private:
     void update_text(const DisplayModel& model, Cursor cursor, bool fresh, Rows& changed);
     void update_plane(const DisplayModel& model, bool fresh, Rows& changed);
     void draw_text_row(int row);
-    void draw_plane_row(int y, int source_y);
 
     std::vector<std::uint32_t> pixels_;  // 640x350, each pixel's four bytes in memory order
     // What the pixels show.
