@@ -42,15 +42,20 @@ async function aroundKey(cdp, key, body) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
 }
 
+// What a keyboard's Backspace and Enter do to the field: input events deleteContentBackward
+// and insertLineBreak.
 const deleteBackward = (page) => page.evaluate(() => document.execCommand('delete'));
+const lineBreak = (page) => page.evaluate(() => document.execCommand('insertLineBreak'));
+const enterKey = { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13, nativeVirtualKeyCode: 13 };
 
-// Each way a keyboard sends text and deletes: `text` for a run of characters, `del` for one
-// Backspace.
+// Each way a keyboard sends text, deletes and ends a line: `text` for a run of characters, `del`
+// for one Backspace, `line` for Enter.
 const keyboards = [
   {
     what: 'text without key events',
     text: (cdp, _page, text) => cdp.send('Input.insertText', { text }),
     del: (_cdp, page) => deleteBackward(page),
+    line: (_cdp, page) => lineBreak(page),
   },
   {
     what: 'Android: keydown "Unidentified", then the text',
@@ -58,6 +63,7 @@ const keyboards = [
       for (const c of text) await aroundKey(cdp, unidentified, () => cdp.send('Input.insertText', { text: c }));
     },
     del: (cdp, page) => aroundKey(cdp, unidentified, () => deleteBackward(page)),
+    line: (cdp, page) => aroundKey(cdp, unidentified, () => lineBreak(page)),
   },
   {
     what: 'a keydown of the very key, then its text as well',
@@ -65,6 +71,7 @@ const keyboards = [
       for (const c of text) await aroundKey(cdp, keyOf(c), () => cdp.send('Input.insertText', { text: c }));
     },
     del: (_cdp, page) => deleteBackward(page),
+    line: (cdp, page) => aroundKey(cdp, enterKey, () => lineBreak(page)),
   },
   {
     what: 'a composed word, growing letter by letter, then committed',
@@ -75,6 +82,7 @@ const keyboards = [
       await cdp.send('Input.insertText', { text });
     },
     del: (_cdp, page) => deleteBackward(page),
+    line: (_cdp, page) => lineBreak(page),
   },
 ];
 
@@ -95,12 +103,17 @@ async function tapPicture(page) {
 
 const focused = (page) => page.evaluate(() => document.activeElement && document.activeElement.id);
 
-// Steps: text for the keyboard to type, or null for one Backspace; each once the program waits.
+// Steps: text for the keyboard to type, null for one Backspace, '\n' for Enter, { tap: name } for
+// a tap on an on-screen key; each once the program waits.
 async function softType(page, keyboard, steps) {
   for (const step of steps) {
     await waitState(page, 'waiting');
-    if (step === null) {
+    if (step !== null && step.tap) {
+      await page.tap(`#keys button[data-key="${step.tap}"]`);
+    } else if (step === null) {
       await keyboard.del(page.cdp, page);
+    } else if (step === '\n') {
+      await keyboard.line(page.cdp, page);
     } else {
       await keyboard.text(page.cdp, page, step);
     }
@@ -134,9 +147,11 @@ test('a tap on the picture raises the soft keyboard; the Keyboard key and a tap 
   await page.close();
 });
 
+const down = { tap: 'down' };
 const typings = [
-  { what: 'a function, then Enter', steps: ['a', 'a', 'sin x', '\n'], keys: 'aasin x{enter}' },
-  { what: 'deleting', steps: ['a', 'a', 'sin xy', null, null, 'z'], keys: 'aasin xy{bs}{bs}z' },
+  { what: 'a function, deleting', steps: ['a', 'a', 'sin xy', null, null, 'z'], keys: 'aasin xy{bs}{bs}z' },
+  // Enter on the notation's entry turns aos into rpn: twice, or not at all, would show aos.
+  { what: 'on-screen arrows, then Enter', steps: ['a', 'a', down, down, down, '\n'], keys: 'aa{down}{down}{down}{enter}' },
 ];
 for (const keyboard of keyboards) {
   for (const typing of typings) {
