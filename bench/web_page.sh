@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The web page's figures: the wasm's size (raw and gzipped), the time from navigation to the
 # title screen (the site over HTTP from python3's http.server, and the single file from disk),
-# and one whole graph in the page against velmarin-replay. A measurement to record, not a test.
+# one whole graph in the page against velmarin-replay, key by key, and the title screen and each
+# key again with the CPU slowed down 4 times (CDP throttling). A measurement to record, not a test.
 # Usage: bench/web_page.sh [WEB_BUILD] [VELMARIN-REPLAY] [RUNS]
 #        (default: build-web, build/app/velmarin-replay, 11; scripts/build-web builds the page)
 set -euo pipefail

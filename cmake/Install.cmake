@@ -37,18 +37,20 @@ velmarin_gzip(${velmarin_packaging_dir}/changelog ${velmarin_packaging_dir}/chan
 # clear of every label: the labels of text row 2 end at pixel row 27, and the min x label of
 # text row 13 ends at pixel column 79.
 set(VELMARIN_ICON_SIZES 64 128)
+# The web page's icons are drawn here too, for the browser build (web/) to take; not installed.
+set(velmarin_drawn_icon_sizes ${VELMARIN_ICON_SIZES} 192 512)
 add_executable(make_icon ${PROJECT_SOURCE_DIR}/packaging/make_icon.cpp)
 target_compile_options(make_icon PRIVATE ${VELMARIN_WARNINGS})
 target_link_libraries(make_icon PRIVATE velmarin_files)
 set(velmarin_icons "")
-foreach(size IN LISTS VELMARIN_ICON_SIZES)
+foreach(size IN LISTS velmarin_drawn_icon_sizes)
   list(APPEND velmarin_icons ${velmarin_packaging_dir}/velmarin-${size}.png)
 endforeach()
 add_custom_command(OUTPUT ${velmarin_icons}
   COMMAND ${CMAKE_COMMAND}
     -DMAKE_ICON=$<TARGET_FILE:make_icon>
     -DKEYS=${PROJECT_SOURCE_DIR}/packaging/icon.keys -DLEFT=80 -DTOP=28 -DSIDE=240
-    "-DSIZES=${VELMARIN_ICON_SIZES}" -DOUT_DIR=${velmarin_packaging_dir}
+    "-DSIZES=${velmarin_drawn_icon_sizes}" -DOUT_DIR=${velmarin_packaging_dir}
     -P ${PROJECT_SOURCE_DIR}/packaging/render_icon.cmake
   DEPENDS make_icon ${PROJECT_SOURCE_DIR}/packaging/icon.keys
     ${PROJECT_SOURCE_DIR}/packaging/render_icon.cmake

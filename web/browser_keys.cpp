@@ -71,6 +71,18 @@ BrowserKey translate_browser_key(const BrowserKeyEvent& event) {
     return {};
 }
 
+std::vector<std::string> typed_text_keys(std::string_view text) {
+    std::vector<std::string> keys;
+    for (const char c : text) {
+        if (c == '\n') {
+            keys.emplace_back(1, keys::enter);
+        } else if (c >= ' ' && c <= '~') {
+            keys.emplace_back(1, c);
+        }
+    }
+    return keys;
+}
+
 bool is_modifier_key(std::string_view key) {
     for (const std::string_view name : modifier_keys) {
         if (name == key) return true;

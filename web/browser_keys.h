@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velmarin {
 
@@ -28,6 +29,11 @@ struct BrowserKey {
 // layout's letter or, on a layout without Latin letters, by the key's place. Browsers keep Ctrl+T
 // for a new tab outside fullscreen: Alt+T, which they leave to pages, is Ctrl+T too.
 BrowserKey translate_browser_key(const BrowserKeyEvent& event);
+
+// Text that a page's text field received without key events (a soft keyboard's, a composed
+// word, a paste): each printable character 32 to 126 is that key, a line break is Enter, and
+// anything else is dropped, as the key events' text is.
+std::vector<std::string> typed_text_keys(std::string_view text);
 
 // Shift, Ctrl, Alt and the other keys that only change what another key means.
 bool is_modifier_key(std::string_view key);

@@ -78,11 +78,11 @@ void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
     say(watch_.waiting(model, program_, ended));
 }
 
-void PageAccess::time_waited() {
+void PageAccess::time_waited(bool readout_on_line) {
     if (program_ == nullptr) return;
     const TangentNote note = watch_.tangent_shown(*program_);
     say(note.said);
-    if (!note.readout.empty()) {
+    if (readout_on_line && !note.readout.empty()) {
         access_overlay_line(note.readout.c_str());
         line_overlaid_ = true;
     }

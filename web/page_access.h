@@ -30,7 +30,7 @@ public:
     // A wait that only goes on (the cursor's blink wakes the program) is no new moment.
     void waiting(const DisplayModel& model, double now_s, bool ended);
     // The program waits for time: a tangent line is shown.
-    void time_waited();
+    void time_waited(bool readout_on_line);
     // Alt+R: the screen told again. Alt+H and "Hear the graph": the last graph played.
     void say_again(const DisplayModel& model);
     void hear();

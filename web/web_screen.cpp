@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "platform/named_keys.h"
@@ -16,12 +17,14 @@ namespace velmarin {
 namespace {
 
 // clang-format off
-EM_JS(void, page_connect, (void* screen), { velmarinPage.connect(screen); });
+// The program's memory never grows (no ALLOW_MEMORY_GROWTH), so one view of the canvas
+// picture's pixels, made here, serves every present.
+EM_JS(void, page_connect, (void* screen, const std::uint8_t* rgba, int width, int height), {
+    velmarinPage.connect(screen, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
+});
 EM_JS(void, page_set_state, (int state), { velmarinPage.setState(state); });
 EM_JS(void, page_set_line, (const char* text), { velmarinPage.setLine(UTF8ToString(text)); });
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height), {
-    velmarinPage.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-});
+EM_JS(void, page_present, (int first_row, int rows), { velmarinPage.present(first_row, rows); });
 EM_JS(void, page_place_canvas, (int w, int h, int whole_rows), { velmarinPage.placeCanvas(w, h, whole_rows); });
 EM_JS(void, page_wake, (), { velmarinPage.wake(); });
 // Resolves after `ms` (never when it is negative), or at the next key when wake_on_key is set.
@@ -31,32 +34,11 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
 // clang-format on
 
 constexpr std::string_view ended_line = ended_text;
-constexpr std::size_t rgba_bytes = std::size_t{screen_width_px} * screen_height_px * 4;
-
-// A picture of the model at the canvas's own 640x350: mode 2's 200 rows are stretched to fill it.
-void render_into(const RgbImage& image, std::vector<std::uint8_t>& rgba) {
-    rgba.resize(rgba_bytes);
-    if (image.width != screen_width_px || image.height <= 0) {
-        std::fill(rgba.begin(), rgba.end(), std::uint8_t{0});
-        return;
-    }
-    std::uint8_t* out = rgba.data();
-    for (int y = 0; y < screen_height_px; ++y) {
-        const int source_y = y * image.height / screen_height_px;
-        const std::uint8_t* in = image.rgb.data() + std::size_t{3} * screen_width_px * source_y;
-        for (int x = 0; x < screen_width_px; ++x, in += 3, out += 4) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = 255;
-        }
-    }
-}
 
 }  // namespace
 
 WebScreen::WebScreen() {
-    page_connect(this);
+    page_connect(this, canvas_.rgba(), screen_width_px, screen_height_px);
     access_.connect(this);
 }
 
@@ -68,13 +50,30 @@ void WebScreen::set_mode(int mode) {
 }
 
 std::string WebScreen::read_key() {
+    // The lesson's last key has done its work: the program asks for the student's.
+    if (lesson_keys_ != 0 && !keys_.playing()) {
+        lesson_keys_ = 0;
+        show_line("");
+    }
+    const bool from_lesson = keys_.playing();
     std::string key = InteractiveScreen::read_key();
-    if (!key.empty()) access_.key_read(model_, key);
+    if (key.empty()) return key;
+    if (from_lesson) {
+        ++lesson_read_;
+        show_lesson_line();
+    }
+    access_.key_read(model_, key);
     return key;
 }
 
+void WebScreen::show_lesson_line() {
+    show_line("Playing a lesson: " + std::to_string(lesson_read_) + " of " + std::to_string(lesson_keys_) +
+              " keys; your keys follow it");
+}
+
 void WebScreen::wait_seconds(double seconds) {
-    access_.time_waited();
+    // While a lesson plays, the line counts its keys instead of reading out the tangent.
+    access_.time_waited(lesson_keys_ == 0);
     InteractiveScreen::wait_seconds(seconds);
 }
 
@@ -95,12 +94,16 @@ void WebScreen::sleep_until(double until_s, bool for_key) {
 }
 
 void WebScreen::type_lesson(std::vector<std::string> keys) {
+    lesson_keys_ = keys.size();
+    lesson_read_ = 0;
     keys_.play(std::move(keys));
+    if (lesson_keys_ != 0) show_lesson_line();
 }
 
 void WebScreen::hold_until_key() {
     keys_.drop_typeahead();
     keys_.stop_playing();
+    lesson_keys_ = 0;
     ended_ = true;
     restart_ = false;
     show_line(ended_line);
@@ -140,8 +143,7 @@ bool WebScreen::key_down(const BrowserKeyEvent& event, std::string_view physical
         return key.taken;
     }
     if (key.key.empty()) return key.taken;
-    // While a lesson types, the student's keys would only get in its way.
-    if (!keys_.playing() && keys_.push(key.key, physical, repeat)) page_wake();
+    if (keys_.push(key.key, physical, repeat)) page_wake();
     return key.taken;
 }
 
@@ -155,10 +157,25 @@ void WebScreen::press_named(std::string_view name) {
         page_wake();
         return;
     }
-    const NamedKey* const key = find_named_key(name);
-    if (key == nullptr || keys_.playing()) return;
-    keys_.push(key->key(), {}, false);
-    page_wake();
+    if (const NamedKey* const key = find_named_key(name)) queue_typed({key->key()});
+}
+
+void WebScreen::type_text(std::string_view text) {
+    const std::vector<std::string> keys = typed_text_keys(text);
+    if (ended_) {
+        if (!keys.empty()) {
+            restart_ = true;
+            page_wake();
+        }
+        return;
+    }
+    queue_typed(keys);
+}
+
+// Keys without a physical key: they always count, and are dropped with the typed-ahead ones.
+void WebScreen::queue_typed(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) keys_.push(key, {}, false);
+    if (!keys.empty()) page_wake();
 }
 
 const PictureRect& WebScreen::layout(int out_w, int out_h) {
@@ -169,14 +186,11 @@ const PictureRect& WebScreen::layout(int out_w, int out_h) {
 
 // --- Presenting ----------------------------------------------------------------------------------
 
-// Each half of the blink is rendered only when the model changed since it was last rendered.
+// Only the rows that changed are made again and put on the canvas: for the cursor's blink, the
+// rows of one line of text.
 void WebScreen::present_picture(bool with_cursor) {
-    Picture& picture = with_cursor ? with_cursor_ : without_cursor_;
-    if (picture.rgba.empty() || picture.changes != model_.changes()) {
-        render_into(with_cursor ? model_.render() : model_.render_without_cursor(), picture.rgba);
-        picture.changes = model_.changes();
-    }
-    page_present(picture.rgba.data(), screen_width_px, screen_height_px);
+    const RowSpan rows = canvas_.update(model_, with_cursor);
+    if (rows.count > 0) page_present(rows.first, rows.count);
     access_.presented(model_, now_s());
 }
 
@@ -198,6 +212,10 @@ EMSCRIPTEN_KEEPALIVE void velmarin_key_up(velmarin::WebScreen* screen, const cha
 
 EMSCRIPTEN_KEEPALIVE void velmarin_press(velmarin::WebScreen* screen, const char* name) {
     screen->press_named(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void velmarin_type_text(velmarin::WebScreen* screen, const char* text) {
+    screen->type_text(text);
 }
 
 EMSCRIPTEN_KEEPALIVE void velmarin_layout(velmarin::WebScreen* screen, int out_w, int out_h) {

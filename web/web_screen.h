@@ -4,6 +4,7 @@
 // to the interactive screen; all drawing is the model's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "platform/picture_fit.h"
 #include "settings/program.h"
 #include "web/browser_keys.h"
+#include "web/canvas_picture.h"
 #include "web/page_access.h"
 
 namespace velmarin {
@@ -37,8 +39,8 @@ public:
     std::string read_key() override;
     void wait_seconds(double seconds) override;
 
-    // Keys the program reads before any typed one, at its own pace; typed keys are ignored until
-    // the last has been read.
+    // Keys the program reads before any typed one, at its own pace; keys typed meanwhile come
+    // after them. The line under the picture counts them until the program waits for the student.
     void type_lesson(std::vector<std::string> keys);
     // After the program has ended: keeps the last picture, says under it that any key starts
     // again, and returns at the next key. Keys typed before are dropped.
@@ -52,6 +54,8 @@ public:
     void key_up(std::string_view physical);
     // An on-screen key, by its name in the table of named keys (esc, enter, up, ^g, ...).
     void press_named(std::string_view name);
+    // Text from the page's text field (a soft keyboard's), as typed_text_keys reads it.
+    void type_text(std::string_view text);
     // The room for the picture changed: out_w by out_h device pixels. Returns where the picture goes.
     const PictureRect& layout(int out_w, int out_h);
 
@@ -71,20 +75,18 @@ protected:
     void busy() override { set_state(PageState::busy); }
 
 private:
-    struct Picture {
-        std::vector<std::uint8_t> rgba;  // 640x350, the canvas's own size
-        std::uint64_t changes = 0;       // the model's change count it shows
-    };
-
     void set_state(PageState state);
+    void queue_typed(const std::vector<std::string>& keys);
+    void show_lesson_line();
 
-    Picture with_cursor_;
-    Picture without_cursor_;
+    CanvasPicture canvas_;
     PictureRect fit_;
     PageAccess access_;
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;
+    std::size_t lesson_keys_ = 0;  // of the lesson the line counts, 0 when none plays
+    std::size_t lesson_read_ = 0;
 };
 
 }  // namespace velmarin

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/named_keys.h"
 #include "support/key_strings.h"
@@ -102,6 +103,22 @@ TEST(BrowserKeys, EveryNamedKeyComesFromItsKeyEvent) {
                 << k.name;
         }
     }
+}
+
+TEST(BrowserKeys, TextWithoutKeyEventsIsTypedCharacterByCharacter) {
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"a word, one key a character", "sin x", {"s", "i", "n", " ", "x"}},
+        {"the ends of the range and a brace", " ~{", {" ", "~", "{"}},
+        {"a line break is Enter", "1\n", {"1", enter}},
+        {"other characters are dropped", "\xc3\xa9\t\x7f\r-", {"-"}},
+        {"nothing", "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(typed_text_keys(c.text), c.expected) << c.what;
 }
 
 TEST(BrowserKeys, ModifierKeysAreKnownByName) {

@@ -1,7 +1,8 @@
-// The page around the program: the canvas, the key handlers, the on-screen keys, the fullscreen
-// button, the line under the picture and window.velmarin.state. The program's screen (WebScreen)
-// calls velmarinPage; the handlers call the program's exported functions directly (not through
-// ccall), since they run while the program is suspended.
+// The page around the program: the canvas, the key handlers, the text field of soft keyboards,
+// the on-screen keys, the fullscreen button, the line under the picture and
+// window.velmarin.state. The program's screen (WebScreen) calls velmarinPage; the handlers call
+// the program's exported functions directly (not through ccall), since they run while the
+// program is suspended.
 'use strict';
 
 var velmarin = (window.velmarin = { state: 'busy' });
@@ -9,17 +10,30 @@ var velmarin = (window.velmarin = { state: 'busy' });
 var velmarinPage = (function () {
   var canvas = document.getElementById('screen');
   var context = canvas.getContext('2d', { alpha: false });
+  var page = document.getElementById('page');
   var stage = document.getElementById('stage');
   var line = document.getElementById('line');
   // Without the keyboard lock Ctrl+T stays the browser's even in full screen: only Alt+T is named.
   var canLock = !!(navigator.keyboard && navigator.keyboard.lock);
   var helpText = canLock ? line.textContent : line.getAttribute('data-without-lock');
   line.textContent = helpText;
+  var typing = document.getElementById('typing');
+  var keyboardButton = document.getElementById('keyboard');
+  var view = window.visualViewport;
   var states = ['busy', 'waiting', 'ended'];
   var scratchBytes = 128; // two strings of a key event: its key value and its code
   var screen = 0;
   var scratch = 0;
+  var picture = null; // the ImageData over the program's canvas picture
   var sleeping = null; // { timer, wakeOnKey, resolve } while the program sleeps
+  // The text field holds one invisible character, so that a soft keyboard's Backspace always has
+  // something to delete; `seen` is what the field held at the last look.
+  var fieldRest = '\u200b';
+  var seen = fieldRest;
+  var composing = false;
+  // The program's key ('\b' for Backspace, '\n' for Enter) of the keydown still down, if the
+  // program took it: a browser that types its text into the field all the same is not heard twice.
+  var keyedText = '';
 
   // Writes the strings into the scratch area and returns their addresses.
   function strings(a, b) {
@@ -35,7 +49,16 @@ var velmarinPage = (function () {
     if (s) s.resolve();
   }
 
+  // The page fills the part of the window in view: with a soft keyboard up, the part above it.
+  // Not while zoomed in, where the part in view is the student's choice.
+  function fitPage() {
+    var fit = view && Math.abs(view.scale - 1) < 0.01;
+    page.style.top = fit ? view.offsetTop + 'px' : '';
+    page.style.height = fit ? view.height + 'px' : '';
+  }
+
   function layout() {
+    fitPage();
     if (!screen) return;
     var ratio = window.devicePixelRatio || 1;
     Module._velmarin_layout(screen, Math.floor(stage.clientWidth * ratio), Math.floor(stage.clientHeight * ratio));
@@ -44,6 +67,78 @@ var velmarinPage = (function () {
   function pressKey(name) {
     if (screen) Module._velmarin_press(screen, strings(name, '')[0]);
   }
+
+  function typeText(text) {
+    if (!screen || !text) return;
+    var size = Module.lengthBytesUTF8(text) + 1;
+    var at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    Module._velmarin_type_text(screen, at);
+    Module._free(at);
+  }
+
+  // --- The text field: what a soft keyboard typed, deleted or composed ---------------------------
+
+  function resetField() {
+    typing.value = fieldRest;
+    typing.setSelectionRange(fieldRest.length, fieldRest.length);
+    seen = fieldRest;
+  }
+
+  // The change since the last look, as keys: a Backspace for each character deleted that was a
+  // key (or the field's own character), then the text put in its place. Comparing the whole field
+  // serves every way a keyboard edits it: a character added, a composed word growing or replaced.
+  function readField() {
+    var now = typing.value;
+    var start = 0;
+    var shorter = Math.min(seen.length, now.length);
+    while (start < shorter && seen[start] === now[start]) ++start;
+    var end = 0;
+    while (end < shorter - start && seen[seen.length - 1 - end] === now[now.length - 1 - end]) ++end;
+    var deleted = seen.slice(start, seen.length - end).replace(/[^\u200b\n\x20-\x7e]/g, '');
+    var keys = '\b'.repeat(deleted.length) + now.slice(start, now.length - end);
+    seen = now;
+    if (keys && keys === keyedText) {
+      keyedText = '';
+      return;
+    }
+    for (var i = 0; i < keys.length && keys[i] === '\b'; ++i) pressKey('bs');
+    typeText(keys.slice(i));
+  }
+
+  function afterEdit() {
+    readField();
+    if (!composing) resetField();
+  }
+
+  typing.addEventListener('input', afterEdit);
+  typing.addEventListener('compositionstart', function () { composing = true; });
+  typing.addEventListener('compositionend', function () {
+    composing = false;
+    afterEdit();
+  });
+
+  function showKeyboard() {
+    resetField();
+    typing.focus({ preventScroll: true });
+  }
+
+  function hideKeyboard() {
+    typing.blur();
+    canvas.focus({ preventScroll: true });
+  }
+
+  typing.addEventListener('focus', function () { keyboardButton.setAttribute('aria-pressed', 'true'); });
+  typing.addEventListener('blur', function () {
+    keyboardButton.setAttribute('aria-pressed', 'false');
+    composing = false;
+  });
+  // A tap on the picture raises the soft keyboard (and makes no mouse events, whose click would
+  // give the picture the focus); a mouse click only gives the picture the focus, as before.
+  canvas.addEventListener('touchend', function (event) {
+    event.preventDefault();
+    showKeyboard();
+  });
 
   function toggleFullscreen() {
     if (document.fullscreenElement) {
@@ -58,28 +153,45 @@ var velmarinPage = (function () {
     }, function () {});
   }
 
+  // Soft keyboards send keydown with the key "Unidentified" and then their text into the field:
+  // the program takes nothing from such a keydown, and the field's text follows.
   window.addEventListener('keydown', function (event) {
+    keyedText = '';
     if (!screen || event.isComposing) return;
     var at = strings(event.key || '', event.code || '');
     var taken = Module._velmarin_key_down(screen, at[0], at[1], event.ctrlKey, event.altKey, event.metaKey,
                                           event.repeat);
-    if (taken) event.preventDefault();
+    if (!taken) return;
+    event.preventDefault();
+    var key = event.key;
+    keyedText = key === 'Backspace' ? '\b' : key === 'Enter' ? '\n' : key.length === 1 ? key : '';
   }, true);
   window.addEventListener('keyup', function (event) {
+    keyedText = '';
     if (screen) Module._velmarin_key_up(screen, strings(event.code || '', '')[0]);
   }, true);
 
   Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (button) {
-    // The keyboard focus stays on the picture.
+    // The keyboard focus stays where it was: on the picture, or in the field with the soft
+    // keyboard up.
     button.addEventListener('mousedown', function (event) { event.preventDefault(); });
     button.addEventListener('click', function (event) {
+      var keyboardUp = document.activeElement === typing;
+      if (button === keyboardButton) {
+        if (keyboardUp) {
+          hideKeyboard();
+        } else {
+          showKeyboard();
+        }
+        return;
+      }
       if (button.id === 'fullscreen') {
         toggleFullscreen();
       } else if (button.hasAttribute('data-key')) {
         pressKey(button.getAttribute('data-key'));
       }
       // A key pressed from the keyboard (detail 0) keeps the focus, for the next press.
-      if (event.detail !== 0) canvas.focus({ preventScroll: true });
+      if (event.detail !== 0) (keyboardUp ? typing : canvas).focus({ preventScroll: true });
     });
   });
 
@@ -88,12 +200,18 @@ var velmarinPage = (function () {
     layout();
   });
   window.addEventListener('resize', layout);
+  if (view) {
+    view.addEventListener('resize', layout);
+    view.addEventListener('scroll', fitPage);
+  }
   if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
 
   return {
     screen: function () { return screen; }, // the program's screen, for print.js
-    connect: function (screenAddress) {
+    // `pixels` views the program's canvas picture, 4 bytes a pixel, for as long as the page lives.
+    connect: function (screenAddress, pixels, width, height) {
       screen = screenAddress;
+      picture = new ImageData(pixels, width, height);
       scratch = Module._malloc(scratchBytes);
       layout();
       canvas.focus({ preventScroll: true });
@@ -104,8 +222,9 @@ var velmarinPage = (function () {
     setLine: function (text) {
       line.textContent = text || helpText;
     },
-    present: function (rgba, width, height) {
-      context.putImageData(new ImageData(rgba, width, height), 0, 0);
+    // Rows first to first + rows - 1 of the picture changed.
+    present: function (first, rows) {
+      context.putImageData(picture, 0, 0, 0, first, picture.width, rows);
     },
     placeCanvas: function (width, height, wholeRows) {
       var ratio = window.devicePixelRatio || 1;

@@ -210,7 +210,7 @@ test('the line reads out the sliding tangent from the sample table, then comes b
 });
 
 test('the on-screen keys: names with their text, Tab order with a visible focus, 24 px targets', async () => {
-  const names = ['Esc done', 'Enter toggle choice', 'Up arrow, previous entry', 'Down arrow, next entry',
+  const names = ['Keyboard, type with the device\'s own keyboard', 'Esc done', 'Enter toggle choice', 'Up arrow, previous entry', 'Down arrow, next entry',
     'Left arrow, cursor left', 'Right arrow, cursor right', 'Ins insert or overwrite', 'Del delete character',
     'Backspace delete character before the cursor', '^G delete character', '^T delete to end of line',
     '^V insert or overwrite', 'Full screen', 'Hear the graph'];

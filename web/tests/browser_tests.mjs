@@ -4,13 +4,12 @@
 // engine, the rest in Chromium only. Prints a summary line per engine and "web: N passed, N failed"
 // last; exits 1 when any failed, an engine that cannot start among them.
 // Usage: node browser_tests.mjs SITE_URL SINGLE_FILE REPLAY ENGINE... (VELMARIN_WEB_ONLY=text: only those tests)
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchEngine, puppeteerPage, readCanvas, readLine, typeKeys } from './engines.mjs';
-import { readPng } from './png.mjs';
+import { compare, replayWith } from './screen_compare.mjs';
 
 const [siteUrl, singleFile, replayProgram, ...engines] = process.argv.slice(2);
 if (engines.length === 0) {
@@ -20,37 +19,10 @@ if (engines.length === 0) {
 const singleUrl = pathToFileURL(singleFile).href;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-web-'));
 const tenth = 0.1;
-const cell = { w: 8, h: 14 };
 
 // --- Pictures ------------------------------------------------------------------------------------
 
-function replay(script, extra = []) {
-  const png = path.join(work, 'replay.png');
-  const out = execFileSync(replayProgram, ['--keys', script, '--png', png, ...extra], { encoding: 'utf8' });
-  return { picture: readPng(fs.readFileSync(png)), end: out.split('\n')[0] };
-}
-
-// Equal, except within one text cell: the blinking cursor's.
-function compare(actual, expected, what) {
-  if (actual.width !== expected.width || actual.height !== expected.height) {
-    throw new Error(`${what}: ${actual.width}x${actual.height} against ${expected.width}x${expected.height}`);
-  }
-  const cells = new Set();
-  let differing = 0;
-  for (let y = 0; y < actual.height; ++y) {
-    for (let x = 0; x < actual.width; ++x) {
-      const i = (y * actual.width + x) * 3;
-      if (actual.rgb.compare(expected.rgb, i, i + 3, i, i + 3) !== 0) {
-        ++differing;
-        cells.add(`${Math.floor(x / cell.w)},${Math.floor(y / cell.h)}`);
-      }
-    }
-  }
-  if (cells.size > 1) {
-    throw new Error(`${what}: ${differing} pixels differ from velmarin-replay's, in ${cells.size} cells ` +
-                    `(${[...cells].slice(0, 5).join(' ')}...)`);
-  }
-}
+const replay = replayWith(replayProgram, work);
 
 async function expectScreen(page, script, what) {
   compare(await readCanvas(page), replay(script).picture, what);
