@@ -1,5 +1,5 @@
 // Entry of velmarin, the desktop program: runs the whole program in a window titled "VELMARIN",
-// optionally opening it on a lesson, a key file played into the window.
+// optionally opening it on a lesson, a key file played into the window, and recording the keys.
 #include <array>
 #include <iostream>
 #include <memory>
@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "files/output_file.h"
 #include "platform/command_line.h"
 #include "platform/key_file.h"
+#include "platform/key_recorder.h"
 #include "platform/key_script.h"
 #include "runner/standard_output.h"
 #include "settings/main_flow.h"
@@ -24,22 +26,38 @@ constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
 constexpr std::string_view usage =
-    "usage: velmarin [--keys-file FILE] [--help] [--version]\n"
+    "usage: velmarin [--keys-file FILE] [--record FILE] [--help] [--version]\n"
     "\n"
     "Opens the VELMARIN window: a program for teaching calculus with graphs.\n"
     "F11 or Alt+Enter switches between the window and the full screen.\n"
     "\n"
     "  --keys-file FILE  a lesson: plays the keys of FILE (- for standard input) into the window at\n"
     "                    the program's own pace, then hands the keyboard over; keys typed meanwhile\n"
-    "                    come after the file's. FILE is written as for velmarin-replay --keys-file.\n";
+    "                    come after the file's. FILE is written as for velmarin-replay --keys-file.\n"
+    "  --record FILE     writes every key the program took, a lesson's included, to FILE as it ends\n"
+    "                    (quit, the window closed, SIGTERM, SIGHUP): a key file for --keys-file.\n";
 
 struct WindowOptions {
     std::optional<std::string> keys_file;
+    std::optional<std::string> record;
 };
 
-constexpr std::array<velmarin::OptionName<WindowOptions>, 1> option_names{{
+constexpr std::array<velmarin::OptionName<WindowOptions>, 2> option_names{{
     {"--keys-file", &WindowOptions::keys_file},
+    {"--record", &WindowOptions::record},
 }};
+
+// The recorded keys put in the record's place, after a comment line; false, and the reason said,
+// when the file cannot be written.
+bool write_record(velmarin::OutputFile& file, const std::string& path, std::string_view script) {
+    const std::string header = velmarin::recorded_key_file_header(program_name);
+    file.write(header.data(), header.size());
+    file.write(script.data(), script.size());
+    if (!script.empty()) file.write("\n", 1);
+    if (file.commit()) return true;
+    std::cerr << program_name << ": cannot write " << path << ": " << file.reason() << '\n';
+    return false;
+}
 
 }  // namespace
 
@@ -70,6 +88,16 @@ int main(int argc, char** argv) {
         }
         lesson = std::move(file.script);
     }
+    // The record's new file is made now, so that a folder that cannot take it is reported before
+    // the session, not after; the keys go into it and it takes the name when the program ends.
+    std::optional<velmarin::OutputFile> record_file;
+    if (line.options.record) {
+        record_file.emplace(*line.options.record);
+        if (const std::string reason = record_file->reason(); !reason.empty()) {
+            std::cerr << program_name << ": cannot write " << *line.options.record << ": " << reason << '\n';
+            return exit_failed;
+        }
+    }
 
     velmarin::SdlScreen screen;
     if (!screen.is_open()) {
@@ -77,11 +105,18 @@ int main(int argc, char** argv) {
         return exit_failed;
     }
     screen.queue_keys(velmarin::parse_key_script(lesson).keys);
-    const auto program = std::make_unique<velmarin::Program>(screen);
-    switch (velmarin::run_program(*program)) {
+    // However the program ends (quit, the window closed, SIGTERM or SIGHUP, which close it, or a
+    // function's error), the record is written, and before a final picture is held.
+    std::optional<velmarin::KeyRecorder> recorder;
+    if (record_file) recorder.emplace(screen);
+    const auto program = std::make_unique<velmarin::Program>(
+        recorder ? static_cast<velmarin::ScreenServices&>(*recorder) : screen);
+    const velmarin::ProgramEnd end = velmarin::run_program(*program);
+    const bool recorded = !recorder || write_record(*record_file, *line.options.record, recorder->script());
+    switch (end) {
         case velmarin::ProgramEnd::quit:
         case velmarin::ProgramEnd::screen_gone:
-            return exit_ok;
+            return recorded ? exit_ok : exit_failed;
         case velmarin::ProgramEnd::function_error:
             // The message is on the screen: leave it there until the student has seen it.
             screen.hold_until_key();

@@ -1,7 +1,8 @@
-// The runner's output files, written whole or not at all: the bytes go to a new file in the
-// target's folder, which takes the target's name by a rename only once every byte is written, so
-// a failed run (a full disk, a write error, a kill) leaves the earlier file as it was and nothing
-// partial under its name. Devices and pipes, which keep no earlier contents, are written directly.
+// The runner's output files and the window's record of keys, written whole or not at all: the
+// bytes go to a new file in the target's folder, which takes the target's name by a rename only
+// once every byte is written, so a failed run (a full disk, a write error, a kill) leaves the
+// earlier file as it was and nothing partial under its name. Devices and pipes, which keep no
+// earlier contents, are written directly.
 #pragma once
 
 #include <cstddef>

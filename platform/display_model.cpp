@@ -18,9 +18,6 @@
 namespace velmarin {
 namespace {
 
-constexpr int text_mode = 0;
-constexpr int reset_mode = 2;  // 640x200, two colours
-constexpr int graphics_mode = 9;
 constexpr int reset_mode_height_px = 200;
 constexpr int default_fg = 7;
 constexpr int default_bg = 0;

@@ -20,6 +20,10 @@ inline constexpr int cell_height_px = 14;
 inline constexpr int screen_width_px = 640;
 inline constexpr int screen_height_px = 350;  // modes 0 and 9; mode 2 is 640x200
 inline constexpr int palette_size = 16;
+// The modes of set_mode.
+inline constexpr int text_mode = 0;
+inline constexpr int reset_mode = 2;  // 640x200, two colours
+inline constexpr int graphics_mode = 9;
 
 struct TextCell {
     char ch = ' ';

@@ -67,4 +67,13 @@ std::string key_script_fault(std::string_view script) {
     return {};
 }
 
+std::string key_script_text(std::string_view key) {
+    for (const NamedKey& k : named_keys) {
+        if (key == k.key()) return "{" + std::string(k.name) + "}";
+    }
+    if (key == "{") return "{{";
+    if (key.size() != 1 || key == "\n") return {};
+    return std::string(key);
+}
+
 }  // namespace velmarin

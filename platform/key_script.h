@@ -28,4 +28,9 @@ std::vector<std::string_view> key_names();
 // many megabytes is checked in its own space.
 std::string key_script_fault(std::string_view script);
 
+// The text that parse_key_script reads back as this one key, alike in a script and on a line of a
+// key file: {name} for a named key, {{ for {, else the character itself. "" for a key no key file
+// can hold (a line end, an unnamed extended key, no key at all).
+std::string key_script_text(std::string_view key);
+
 }  // namespace velmarin

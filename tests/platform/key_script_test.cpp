@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/key_file.h"
+#include "platform/named_keys.h"
+
 namespace velmarin {
 namespace {
 
@@ -88,6 +91,31 @@ TEST(KeyScript, FaultsShowAShortEscapedExcerpt) {
     EXPECT_EQ(key_script_fault("x{" + long_name),
               "unterminated key name {" + shown + ", 1000000 characters long");
     EXPECT_EQ(key_script_fault("ab{{{enter}{up}{del}c"), "");
+}
+
+// Written back, every key the window can give reads as that key again, in a script and on a key
+// file's line alike (where a line end is no key and # would begin a comment).
+TEST(KeyScript, KeyScriptTextReadsBackAsTheSameKey) {
+    struct Case {
+        std::string key;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"{", "{{"}, {"}", "}"},   {"#", "#"},       {" ", " "},       {"a", "a"},
+        {"~", "~"},  {"\t", "\t"}, {"\x7f", "\x7f"}, {"\x01", "\x01"},
+    };
+    for (const NamedKey& k : named_keys) cases.push_back({k.key(), "{" + std::string(k.name) + "}"});
+    for (const Case& c : cases) {
+        EXPECT_EQ(key_script_text(c.key), c.text);
+        EXPECT_EQ(parse_key_script(key_script_text(c.key)).keys, Keys{c.key}) << c.text;
+        const KeyFile file = key_file_script("a" + c.text + "\r\nb" + c.text);
+        EXPECT_EQ(parse_key_script(file.script).keys, (Keys{"a", c.key, "b", c.key})) << c.text;
+    }
+    // No key file can hold these: a line end, an extended key of no name, a key of two characters.
+    for (const std::string& key :
+         {std::string(), std::string("\n"), std::string("\0X", 2), std::string("ab")}) {
+        EXPECT_EQ(key_script_text(key), "") << key;
+    }
 }
 
 }  // namespace

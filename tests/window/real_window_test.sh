@@ -3,9 +3,11 @@
 # screenshot against velmarin-replay's picture after the same keys (keys typed ahead of the form,
 # a key held down into it, and the full screen and back without a window manager included), then
 # closes the window as a window manager would in the middle of the tangent lines and checks that
-# the program ends at once with status 0, and that SIGTERM and SIGHUP end it the same way. Last, a
-# lesson: velmarin --keys-file plays a key file into a new window, tangent lines and all, and a key
-# typed meanwhile comes after the file's keys.
+# the program ends at once with status 0, and that SIGTERM and SIGHUP end it the same way; each of
+# these sessions is recorded with --record, and the runner's picture of the record is its picture
+# of the keys the program took. Then a lesson: velmarin --keys-file plays a key file into a new
+# window, tangent lines and all, and a key typed meanwhile comes after the file's keys. Last, a
+# recorded session read line by line, and played again in the window.
 # Usage: real_window_test.sh VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW
 set -euo pipefail
 
@@ -47,7 +49,7 @@ window_w=934
 window_h=700
 picture=933x700+0+0
 
-"$velmarin" >"$work/velmarin.log" 2>&1 &
+"$velmarin" --record "$work/first.keys" >"$work/velmarin.log" 2>&1 &
 velmarin_pid=$!
 find_window() { xdotool search --name '^VELMARIN$' >"$work/window" 2>/dev/null; }
 patiently find_window || fail "no window titled VELMARIN: $(cat "$work/velmarin.log")"
@@ -111,6 +113,21 @@ for i in "${!names[@]}"; do
   fi
   echo "ok: ${names[$i]}"
 done
+
+# A record, written as the program ended, must begin with its comment line and give the runner
+# the same picture as the keys the program took.
+recorded_header="# Keys recorded by $("$velmarin" --version)"
+record_replays() {
+  local what=$1 record=$2 keys=$3
+  [ -f "$record" ] || fail "$what: no record was written: $(cat "$work/velmarin.log")"
+  [ "$(head -n 1 "$record")" = "$recorded_header" ] || fail "$what: the record begins '$(head -n 1 "$record")'"
+  "$replay" --keys-file "$record" --png "$work/recorded.png" >/dev/null ||
+    fail "velmarin-replay failed on the record of $what"
+  "$replay" --keys "$keys" --png "$work/typed.png" >/dev/null || fail "velmarin-replay failed on '$keys'"
+  cmp -s "$work/recorded.png" "$work/typed.png" ||
+    fail "$what: the record, $(tr '\n' '|' <"$record"), plays to another picture than '$keys'"
+  echo "ok: the record of $what"
+}
 
 # The title and the help page must be told apart, or this test proves little.
 below "$plainly_new" "$(distance "$work/expected0.png" "$work/expected1.png")" ||
@@ -188,6 +205,7 @@ done
 # t slides tangent lines along the curve for many seconds, a tenth of a second each: closing
 # the window in the middle must end the program at once all the same.
 xdotool key --window "$window" t
+script+="t"
 sleep 1
 "$close_window" "$window" || fail "could not ask the window to close"
 ended() { ! kill -0 "$velmarin_pid" 2>/dev/null; }
@@ -197,11 +215,13 @@ wait "$velmarin_pid" || status=$?
 velmarin_pid=""
 [ "$status" -eq 0 ] || fail "velmarin ended with status $status after its window was closed: $(cat "$work/velmarin.log")"
 echo "ok: closing the window ends the program, tangent lines and all"
+record_replays "the session closed by its window" "$work/first.keys" "$script"
 
 # SIGTERM and SIGHUP (the terminal that started it going away) end the program at once with
 # status 0, whether it waits for a key or slides tangent lines.
 start_velmarin() {
-  "$velmarin" >"$work/velmarin.log" 2>&1 &
+  rm -f "$work/signal.keys"
+  "$velmarin" --record "$work/signal.keys" >"$work/velmarin.log" 2>&1 &
   velmarin_pid=$!
   patiently find_window || fail "no window titled VELMARIN: $(cat "$work/velmarin.log")"
   window=$(head -n 1 "$work/window")
@@ -219,6 +239,7 @@ for signal in TERM HUP; do
         appears "the screen after '$script'"
       done
       xdotool key --window "$window" t
+      script+="t"
       sleep 1
     fi
     kill -"$signal" "$velmarin_pid"
@@ -228,6 +249,7 @@ for signal in TERM HUP; do
     velmarin_pid=""
     [ "$status" -eq 0 ] || fail "velmarin ended with status $status after SIG$signal on $state"
     echo "ok: SIG$signal ends the program on $state"
+    record_replays "SIG$signal on $state" "$work/signal.keys" "$script"
   done
 done
 
@@ -271,3 +293,59 @@ status=0
 wait "$velmarin_pid" || status=$?
 velmarin_pid=""
 [ "$status" -eq 0 ] || fail "velmarin ended with status $status after the lesson's window was closed"
+
+# A recorded session ended by SIGTERM: the opening screens, a function with named keys, a graph
+# with its tangents and derivatives, and two keys typed ahead into the form, which the form drops
+# and the record leaves out. The record reads one step a line, and the window plays it again.
+record=$work/session.keys
+"$velmarin" --record "$record" >"$work/velmarin.log" 2>&1 &
+velmarin_pid=$!
+patiently find_window || fail "no window titled VELMARIN for the recorded session: $(cat "$work/velmarin.log")"
+window=$(head -n 1 "$work/window")
+script=""
+appears "the title screen"
+for key in a a; do
+  xdotool key --window "$window" "$key"
+  script+=$key
+  appears "the screen after '$script'"  # (keys typed ahead of the form would be dropped)
+done
+xdotool key --window "$window" s i n space x Up Up Up 1 5 Escape
+script+="sin x{up}{up}{up}15{esc}"
+appears "sin x at n = 15"
+xdotool key --window "$window" t d d d d d d
+script+="tdddd"
+shows "the form after the recorded tangents and derivatives" "${script}dd"
+xdotool key --window "$window" Down
+script+="{down}"
+appears "the form's next entry"
+kill -TERM "$velmarin_pid"
+patiently ended || fail "velmarin went on after SIGTERM in the recorded session"
+status=0
+wait "$velmarin_pid" || status=$?
+velmarin_pid=""
+[ "$status" -eq 0 ] || fail "velmarin ended with status $status after SIGTERM in the recorded session"
+expected_record="$recorded_header
+aa
+sin x{up}{up}{up}15{esc}
+t
+d
+d
+d
+d
+{down}"
+[ "$(cat "$record")" = "$expected_record" ] ||
+  fail "the recorded session reads otherwise: $(tr '\n' '|' <"$record")"
+record_replays "the session ended by SIGTERM" "$record" "$script"
+
+"$velmarin" --keys-file "$record" >"$work/velmarin.log" 2>&1 &
+velmarin_pid=$!
+patiently find_window || fail "no window titled VELMARIN for the record: $(cat "$work/velmarin.log")"
+window=$(head -n 1 "$work/window")
+appears "the recorded session played again in the window"
+echo "ok: the window plays the record to the picture of the session"
+"$close_window" "$window" || fail "could not ask the record's window to close"
+patiently ended || fail "velmarin went on after the record's window was closed"
+status=0
+wait "$velmarin_pid" || status=$?
+velmarin_pid=""
+[ "$status" -eq 0 ] || fail "velmarin ended with status $status after the record's window was closed"

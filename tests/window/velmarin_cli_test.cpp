@@ -1,5 +1,6 @@
-// The command line of velmarin: --help, --version and --keys-file, anything else a usage error
-// worded as velmarin-replay words its own; a faulty key file is refused before any window opens.
+// The command line of velmarin: --help, --version, --keys-file and --record, anything else a usage
+// error worded as velmarin-replay words its own; a faulty key file or a record that cannot be
+// written is refused before any window opens, and the record is written as the program ends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -42,14 +43,14 @@ Outcome run_velmarin(const std::string& args,
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(out), slurp(err)};
 }
 
-TEST(VelmarinCommandLine, TakesOnlyHelpVersionAndAKeyFile) {
+TEST(VelmarinCommandLine, TakesOnlyHelpVersionAKeyFileAndARecord) {
     struct Case {
         const char* args;
         int status;
         const char* out_starts;  // nullptr: nothing on standard output
         const char* complaint;   // nullptr: nothing on standard error; else its line before the usage
     };
-    constexpr const char* help = "usage: velmarin [--keys-file FILE] [--help] [--version]\n";
+    constexpr const char* help = "usage: velmarin [--keys-file FILE] [--record FILE] [--help] [--version]\n";
     const Case cases[] = {
         {"--version", 0, "velmarin " VELMARIN_VERSION "\n", nullptr},
         {"--help", 0, help, nullptr},
@@ -63,6 +64,8 @@ TEST(VelmarinCommandLine, TakesOnlyHelpVersionAndAKeyFile) {
         {"--keys-file", 2, nullptr, "velmarin: option '--keys-file' needs an argument"},
         {"--keys-file a.keys --keys-file b.keys", 2, nullptr,
          "velmarin: option '--keys-file' given more than once"},
+        {"--record", 2, nullptr, "velmarin: option '--record' needs an argument"},
+        {"--record a.keys --record a.keys", 2, nullptr, "velmarin: option '--record' given more than once"},
     };
     for (const Case& c : cases) {
         const Outcome got = run_velmarin(c.args);
@@ -109,6 +112,58 @@ TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
         EXPECT_EQ(got.status, c.status) << c.args << ": " << got.err;
         EXPECT_TRUE(got.err.starts_with(c.err_starts)) << c.args << ": " << got.err;
         EXPECT_EQ(got.out, "") << c.args;
+    }
+}
+
+// A record that cannot be written is reported before any window opens (status 1, as for a file
+// the runner cannot write): without a display, a run that got as far as the window would say it
+// cannot open one. A run that never had a window leaves no file.
+TEST(VelmarinCommandLine, AnUnwritableRecordIsRefusedBeforeTheWindow) {
+    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path unopened = dir / "velmarin_cli_unopened.keys";
+    std::filesystem::remove(unopened);
+    struct Case {
+        std::string path;
+        std::string err_starts;
+    };
+    const Case cases[] = {
+        {(dir / "velmarin_cli_no_such_folder" / "a.keys").string(),
+         "velmarin: cannot write " + (dir / "velmarin_cli_no_such_folder" / "a.keys").string() +
+             ": No such file or directory\n"},
+        {dir.string(), "velmarin: cannot write " + dir.string() + ": Is a directory\n"},
+        {unopened.string(), "velmarin: cannot open a window: "},
+    };
+    for (const Case& c : cases) {
+        const Outcome got = run_velmarin("--record '" + c.path + "'");
+        EXPECT_EQ(got.status, 1) << c.path << ": " << got.err;
+        EXPECT_TRUE(got.err.starts_with(c.err_starts)) << c.path << ": " << got.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(unopened));
+}
+
+// On SDL's dummy driver a lesson that quits from the form ends the program by itself: the record
+// holds its keys one step a line after a comment, over the lesson's own file too, and a record
+// that cannot be written at the end is reported, with status 1.
+TEST(VelmarinCommandLine, TheRecordIsWrittenAsTheProgramEnds) {
+    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path lesson = dir / "velmarin_cli_quit.keys";
+    const std::filesystem::path record = dir / "velmarin_cli_record.keys";
+    const std::string recorded = "# Keys recorded by velmarin " VELMARIN_VERSION "\naa\n{up}{enter}{esc}\n";
+    const std::string dummy = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy";
+    std::ofstream(lesson) << "# Past the opening screens, then quit? at yes.\naa{up}\n{enter}{esc}\n";
+    std::filesystem::remove(record);
+    Outcome got =
+        run_velmarin("--keys-file '" + lesson.string() + "' --record '" + record.string() + "'", dummy);
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(slurp(record), recorded);
+    got = run_velmarin("--keys-file '" + lesson.string() + "' --record '" + lesson.string() + "'", dummy);
+    EXPECT_EQ(got.status, 0) << got.err;
+    EXPECT_EQ(slurp(lesson), recorded);
+    if (std::filesystem::exists("/dev/full")) {
+        got = run_velmarin("--keys-file '" + lesson.string() + "' --record /dev/full", dummy);
+        EXPECT_EQ(got.status, 1);
+        EXPECT_TRUE(got.err.ends_with("velmarin: cannot write /dev/full: No space left on device\n"))
+            << got.err;
     }
 }
 
