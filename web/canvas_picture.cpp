@@ -10,8 +10,6 @@
 namespace velmarin {
 namespace {
 
-constexpr int text_mode = 0;
-constexpr int graphics_mode = 9;
 // The PC cursor, as the model draws it: the bottom two pixel rows of its cell.
 constexpr int cursor_first_row_px = cell_height_px - 2;
 constexpr std::size_t width = screen_width_px;
