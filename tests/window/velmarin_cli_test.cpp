@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+
+#include "support/spawned_program.h"
 
 namespace velmarin {
 namespace {
@@ -32,8 +35,8 @@ std::string slurp(const std::filesystem::path& path) {
 Outcome run_velmarin(const std::string& args,
                      const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none") {
     // Files of the test's own: the tests may run side by side.
-    const std::filesystem::path dir = testing::TempDir();
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path dir = ::testing::TempDir();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path out = dir / ("velmarin_cli_" + name + "_out.txt");
     const std::filesystem::path err = dir / ("velmarin_cli_" + name + "_err.txt");
     const std::string command = "env " + environment + " timeout 60 '" VELMARIN_WINDOW_PROGRAM "' " + args +
@@ -85,7 +88,7 @@ TEST(VelmarinCommandLine, TakesOnlyHelpVersionAndAKeyFile) {
 // complaint, given before the window is opened: with no display at all, a run that got as far
 // as the window would end with status 1 instead. A sound file gets that far.
 TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
-    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path dir = ::testing::TempDir();
     const std::filesystem::path bad = dir / "velmarin_cli_bad.keys";
     const std::filesystem::path good = dir / "velmarin_cli_good.keys";
     std::ofstream(bad) << "# a note\naa\nsin x{dwn}\n";
@@ -112,16 +115,26 @@ TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
     }
 }
 
-// The answer to --help or --version that cannot be written is an error, not a silent success.
+// The answer to --help or --version that cannot be written is an error, not a silent success:
+// on a full device, or into a pipe that nobody reads (the program must not die of SIGPIPE).
 TEST(VelmarinCommandLine, AFailedStandardOutputIsAnError) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    const std::filesystem::path err = std::filesystem::path(testing::TempDir()) / "velmarin_cli_full_err.txt";
-    for (const char* option : {"--help", "--version"}) {
-        const std::string command =
-            std::string("'" VELMARIN_WINDOW_PROGRAM "' ") + option + " >/dev/full 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << option;
-        EXPECT_EQ(slurp(err), "velmarin: cannot write standard output: No space left on device\n") << option;
+    const std::filesystem::path err =
+        std::filesystem::path(::testing::TempDir()) / "velmarin_cli_full_err.txt";
+    const struct Case {
+        std::optional<std::filesystem::path> out;  // nothing: the pipe nobody reads
+        std::string reason;
+    } cases[] = {
+        {"/dev/full", "No space left on device"},
+        {std::nullopt, "Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        if (c.out && !std::filesystem::exists(*c.out)) continue;  // no /dev/full here
+        for (const char* option : {"--help", "--version"}) {
+            const int status =
+                testing::run_spawned({{VELMARIN_WINDOW_PROGRAM, option}, "/dev/null", c.out, err});
+            EXPECT_EQ(status, 1) << option << " " << c.reason;
+            EXPECT_EQ(slurp(err), "velmarin: cannot write standard output: " + c.reason + "\n") << option;
+        }
     }
 }
 
