@@ -5,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "runner/failed_writes.h"
 #include "runner/replay.h"
 #include "runner/standard_output.h"
 
 int main(int argc, char** argv) {
+    velmarin::let_writes_fail();
     std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     std::string out;
     std::string err;
     int status = velmarin::run_replay(args, out, err);
-    std::fwrite(out.data(), 1, out.size(), stdout);
-    if (!velmarin::standard_output_flushed("velmarin-replay") && status == velmarin::replay_exit_ok)
+    if (!velmarin::standard_output_written("velmarin-replay", out) && status == velmarin::replay_exit_ok)
         status = velmarin::replay_exit_file_error;
     std::fwrite(err.data(), 1, err.size(), stderr);
     return status;

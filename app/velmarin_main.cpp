@@ -14,6 +14,7 @@
 #include "platform/key_file.h"
 #include "platform/key_recorder.h"
 #include "platform/key_script.h"
+#include "runner/failed_writes.h"
 #include "runner/standard_output.h"
 #include "settings/main_flow.h"
 #include "window/sdl_screen.h"
@@ -34,6 +35,7 @@ constexpr std::string_view usage =
     "  --keys-file FILE  a lesson: plays the keys of FILE (- for standard input) into the window at\n"
     "                    the program's own pace, then hands the keyboard over; keys typed meanwhile\n"
     "                    come after the file's. FILE is written as for velmarin-replay --keys-file.\n"
+    "                    (key files up to 64 MB)\n"
     "  --record FILE     writes every key the program took, a lesson's included, to FILE as it ends\n"
     "                    (quit, the window closed, SIGTERM, SIGHUP): a key file for --keys-file.\n";
 
@@ -62,15 +64,16 @@ bool write_record(velmarin::OutputFile& file, const std::string& path, std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+    velmarin::let_writes_fail();
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const auto line = velmarin::parse_command_line(args, option_names);
     switch (line.outcome) {
         case velmarin::CommandLineOutcome::help:
-            std::cout << usage;
-            return velmarin::standard_output_flushed(program_name) ? exit_ok : exit_failed;
+            return velmarin::standard_output_written(program_name, usage) ? exit_ok : exit_failed;
         case velmarin::CommandLineOutcome::version:
-            std::cout << velmarin::version_text(program_name);
-            return velmarin::standard_output_flushed(program_name) ? exit_ok : exit_failed;
+            return velmarin::standard_output_written(program_name, velmarin::version_text(program_name))
+                       ? exit_ok
+                       : exit_failed;
         case velmarin::CommandLineOutcome::usage_error:
             std::cerr << velmarin::usage_error_text(program_name, line.error, usage);
             return exit_usage;

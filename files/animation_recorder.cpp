@@ -32,12 +32,26 @@ void AnimationRecorder::key_wait() {
 }
 
 bool AnimationRecorder::end_of_run(bool ended_waiting) {
-    if (ended_waiting) key_wait();
+    // A run that ended by itself may add the picture it ended on as a frame of its own.
+    if (ended_waiting) {
+        key_wait();
+    } else {
+        room_for_frame();
+    }
+    if (overran_) return false;
     return animation_.end(color_picture(model_.render()), timing_.key_pause_s);
 }
 
 void AnimationRecorder::show(double hold_s) {
-    animation_.show(color_picture(model_.render()), hold_s);
+    if (room_for_frame()) animation_.show(color_picture(model_.render()), hold_s);
+}
+
+// Past the limit nothing is drawn into the animation any more: the rest of the run costs no time.
+bool AnimationRecorder::room_for_frame() {
+    if (frames_ == timing_.frame_limit) overran_ = true;
+    if (overran_) return false;
+    ++frames_;
+    return true;
 }
 
 }  // namespace velmarin

@@ -3,6 +3,7 @@
 // integral was computed, and for infinities, which no spreadsheet reads as numbers.
 #include "files/data_table.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -35,6 +36,10 @@ void write_data_table(std::ostream& out, const SampleTable& samples, const Graph
         write_cell(out, static_cast<float>(record.running_integral[column]));
         out << '\n';
     }
+}
+
+bool has_data_rows(const GraphRecord& record) {
+    return std::ranges::any_of(record.visited, [](bool visited) { return visited; });
 }
 
 }  // namespace velmarin

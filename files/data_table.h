@@ -16,4 +16,7 @@ inline constexpr const char* data_table_header = "column,x,f,d1,d2,d3,d4,integra
 // exactly: the integral as the single-precision value it is, everything else as a double.
 void write_data_table(std::ostream& out, const SampleTable& samples, const GraphRecord& record);
 
+// Whether the table has rows below its header: only a run that drew a graph visited a column.
+bool has_data_rows(const GraphRecord& record);
+
 }  // namespace velmarin

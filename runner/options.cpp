@@ -2,6 +2,9 @@
 // text that describes them.
 #include "runner/options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -32,9 +35,28 @@ constexpr std::array<OptionName<ReplayOptions>, 13> option_names{{
     {"--palette", &ReplayOptions::palette, false},
 }};
 
+// A character device (/dev/null, a terminal) keeps nothing: writes to it never end in one file.
+bool is_character_device(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISCHR(status.st_mode);
+}
+
+bool same_output(const std::string& a, const std::string& b) {
+    return !is_character_device(a) && !is_character_device(b) && same_file(a, b);
+}
+
+// Whether path leads to the file that standard input reads, a key file given as "-".
+bool is_standard_input(const std::string& path) {
+    struct stat input {};
+    struct stat status {};
+    return ::fstat(STDIN_FILENO, &input) == 0 && !S_ISCHR(input.st_mode) &&
+           ::stat(path.c_str(), &status) == 0 && status.st_dev == input.st_dev &&
+           status.st_ino == input.st_ino;
+}
+
 // Options that cannot go together: both ways of giving the keys, or two options naming one file
 // (through links too), which would leave one file holding the other's bytes. The key file
-// counts as well: a run must not write over its own script.
+// counts as well, read from standard input too: a run must not write over its own script.
 std::string clashing_options(const ReplayOptions& options) {
     if (options.keys && options.keys_file)
         return "options '--keys' and '--keys-file' cannot be given together";
@@ -42,9 +64,11 @@ std::string clashing_options(const ReplayOptions& options) {
     for (const OptionName<ReplayOptions>& option : option_names) {
         const std::optional<std::string>& path = options.*(option.field);
         if (!option.names_a_file || !path) continue;
-        if (option.field == &ReplayOptions::keys_file && *path == standard_input) continue;
         for (const OptionName<ReplayOptions>* earlier : files) {
-            if (same_file(*(options.*(earlier->field)), *path))
+            const std::string& earlier_path = *(options.*(earlier->field));
+            const bool from_input =
+                earlier->field == &ReplayOptions::keys_file && earlier_path == standard_input;
+            if (from_input ? is_standard_input(*path) : same_output(earlier_path, *path))
                 return "options '" + std::string(earlier->name) + "' and '" + std::string(option.name) +
                        "' name the same file";
         }
@@ -160,6 +184,14 @@ std::string read_picture_options(const ReplayOptions& options, std::size_t scrip
                    std::to_string(script_keys) + (script_keys == 1 ? " key" : " keys");
         out.timing.from_key = *n;
     }
+    if (options.gif) {
+        // A frame for each key from --from-key on, and one for the wait after the last.
+        const std::size_t key_frames = script_keys + 2 - out.timing.from_key;
+        if (key_frames > out.timing.frame_limit)
+            return "option '--gif' makes at most " + std::to_string(out.timing.frame_limit) +
+                   " frames, one for each wait, but the script's keys alone make " +
+                   std::to_string(key_frames);
+    }
     return {};
 }
 
@@ -175,6 +207,7 @@ std::string replay_usage() {
            keys_description() +
            "  --keys-file FILE  the keys to press, read from FILE (- for standard input): as for --keys,\n"
            "                    but line ends are no keys and a line starting with # is a comment\n"
+           "                    (key files up to 64 MB)\n"
            "  --png FILE        the screen as a person sees it, an 8-bit RGB PNG at the mode's own size\n"
            "  --text FILE       the text layer: 25 lines of 80 characters\n"
            "  --trace FILE      every screen call in order, one a line; in quoted strings \\\" \\\\ \\0 \\n\n"
@@ -185,6 +218,9 @@ std::string replay_usage() {
            "                    one row for each column it visited, blank where there is no true value\n"
            "  --gif FILE        the whole run as an animated GIF, a frame each time the program waits:\n"
            "                    for a key, or for time (the tangent lines' tenths of a second); it loops\n"
+           "                    (at most " +
+           std::to_string(gif_frame_limit) +
+           " frames: a run that waits more often writes no GIF)\n"
            "  --key-pause SECONDS\n"
            "                    how long the GIF holds a wait for a key, 0.01 to 60 (default 1)\n"
            "  --from-key N      the GIF starts where the program waits for the Nth key of the script\n"

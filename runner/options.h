@@ -44,7 +44,8 @@ struct PictureOptions {
 };
 
 // The value options read, given the number of keys in the script; gives "" or the complaint about
-// the first one that is wrong, or that is given without the output it shapes.
+// the first one that is wrong, or that is given without the output it shapes, or about a --gif
+// whose script's keys alone make more frames than a GIF may have.
 std::string read_picture_options(const ReplayOptions& options, std::size_t script_keys, PictureOptions& out);
 
 // The usage text that --help prints.

@@ -101,9 +101,14 @@ std::optional<std::string> write_sample_table(const std::string& path, const Fin
     return write_through_stream(path, [&](std::ostream& out) { write_samples(out, run.program.samples); });
 }
 
+// An animation past its frame limit is never put in place: the earlier file stays.
 std::optional<std::string> end_animation(const std::string&, const FinishedRun& run) {
-    return put_in_place(run.animation->file,
-                        run.animation->recorder.end_of_run(run.end == ProgramEnd::screen_gone));
+    AnimationRecorder& recorder = run.animation->recorder;
+    const bool ended = recorder.end_of_run(run.end == ProgramEnd::screen_gone);
+    if (recorder.overran())
+        return "the run makes more than " + std::to_string(run.pictures.timing.frame_limit) +
+               " frames, the most a GIF may have";
+    return put_in_place(run.animation->file, ended);
 }
 
 std::optional<std::string> write_data(const std::string& path, const FinishedRun& run) {

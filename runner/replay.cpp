@@ -3,10 +3,12 @@
 // memory as one key string each.
 #include "runner/replay.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 #include <utility>
 
+#include "files/data_table.h"
 #include "platform/command_line.h"
 #include "platform/key_file.h"
 #include "platform/key_script.h"
@@ -103,7 +105,8 @@ Prepared prepare_run(const ReplayOptions& options) {
         run.error = key_script_fault(run.keys);
     }
     if (run.error.empty())
-        run.error = read_picture_options(options, options.from_key ? count_keys(run.keys) : 0, run.pictures);
+        run.error = read_picture_options(options, options.from_key || options.gif ? count_keys(run.keys) : 0,
+                                         run.pictures);
     return run;
 }
 
@@ -133,6 +136,12 @@ int run_and_write(const ReplayOptions& options, const Prepared& prepared, std::s
         if (!file.reason.empty()) err += ": " + file.reason;
         err += '\n';
     }
+    // A table of no rows is still written, for the scripts that read it; the person is told why.
+    const bool data_written =
+        std::ranges::none_of(failed, [&](const FailedOutput& file) { return file.path == options.data; });
+    if (options.data && data_written && !has_data_rows(program.record))
+        err += std::string(program_name) + ": --data " + *options.data +
+               ": the run drew no graph; only the header was written\n";
     return failed.empty() ? replay_exit_ok : replay_exit_file_error;
 }
 

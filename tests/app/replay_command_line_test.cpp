@@ -1,9 +1,7 @@
 // velmarin-replay as a program, the built runner started as a process for what only a process
 // has: its standard input and output, the limits it runs under, and the exit status it ends with.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "support/replay_support.h"
+#include "support/spawned_program.h"
 
 namespace velmarin {
 namespace {
@@ -33,6 +32,7 @@ struct Redirects {
     fs::path out{};
     std::string prefix{};  // a command the runner runs under, such as "timeout 120"
     fs::path in{};         // standard input; nothing (/dev/null) when empty
+    bool unread = false;   // standard output a pipe that nobody reads any more
 };
 
 class ReplayCommandLine : public testing::ReplayFolder {
@@ -47,18 +47,19 @@ protected:
     // it did not exit by itself (killed by a signal).
     RunResult run(const std::vector<std::string>& args, const Redirects& to = {}) const {
         const fs::path out = to.out.empty() ? file("stdout") : to.out;
-        const fs::path err = file("stderr");
         std::string command = to.prefix.empty() ? std::string() : to.prefix + " ";
         command += shell_quoted(VELMARIN_REPLAY);
         for (const std::string& arg : args) command += " " + shell_quoted(arg);
-        command += " >" + shell_quoted(out.string()) + " 2>" + shell_quoted(err.string());
-        command += " <" + (to.in.empty() ? std::string("/dev/null") : shell_quoted(to.in.string()));
-        const int raw = std::system(command.c_str());
+        testing::Spawned how;
+        how.argv = {"/bin/sh", "-c", command};
+        if (!to.in.empty()) how.in = to.in;
+        if (!to.unread) how.out = out;
+        how.err = file("stderr");
         RunResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.status = testing::run_spawned(how);
         // A device such as /dev/full is no file to read back.
-        if (fs::is_regular_file(out)) result.out = read_file(out);
-        result.err = read_file(err);
+        if (!to.unread && fs::is_regular_file(out)) result.out = read_file(out);
+        result.err = read_file(how.err);
         return result;
     }
 };
@@ -114,10 +115,11 @@ TEST_F(ReplayCommandLine, AFailedWriteKeepsTheEarlierFileWhole) {
     }
     const std::set<std::string> before = names();
 
-    // SIGXFSZ ignored: the write fails with EFBIG instead of killing the runner.
+    // SIGXFSZ at its default effect, which would end the runner at the first write past the limit:
+    // the runner itself makes the write fail with EFBIG instead.
     const RunResult result = run({"--keys", "a", "--png", file("graph.png"), "--text", file("graph.txt"),
                                   "--trace", file("graph.trace"), "--samples", file("graph.csv")},
-                                 {.prefix = "sh -c 'trap \"\" XFSZ; ulimit -f 1 && exec \"$0\" \"$@\"'"});
+                                 {.prefix = "sh -c 'ulimit -f 1 && exec \"$0\" \"$@\"'"});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "end: waiting\n");
     std::string expected;
@@ -144,21 +146,64 @@ TEST_F(ReplayCommandLine, StandardOutputAsAnOutputFile) {
 }
 
 // The end line is part of what the runner answers: losing it is a failure, and so is losing the
-// answer to --help or --version.
+// answer to --help or --version, on a full device as into a pipe that nobody reads (the runner
+// must not die of SIGPIPE). The files are written all the same.
 TEST_F(ReplayCommandLine, AFailedStandardOutputIsAnError) {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--keys", "a"}, {"--keys", "aa{up}{enter}{esc}zz"}, {"--help"}, {"--version"}}) {
-        const RunResult result = run(args, {.out = "/dev/full"});
-        EXPECT_EQ(result.status, 1) << args[0];
-        EXPECT_EQ(result.err, "velmarin-replay: cannot write standard output: No space left on device\n")
-            << args[0];
+    const struct Case {
+        Redirects to;
+        std::string reason;
+    } cases[] = {
+        {{.out = "/dev/full"}, "No space left on device"},
+        {{.unread = true}, "Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        if (!c.to.unread && !fs::exists(c.to.out)) continue;  // no /dev/full here
+        for (const std::vector<std::string>& args :
+             std::vector<std::vector<std::string>>{{"--keys", "a", "--text", file("t.txt")},
+                                                   {"--keys", "aa{up}{enter}{esc}zz"},
+                                                   {"--help"},
+                                                   {"--version"}}) {
+            fs::remove(file("t.txt"));
+            const RunResult result = run(args, c.to);
+            EXPECT_EQ(result.status, 1) << args[0] << " " << c.reason;
+            EXPECT_EQ(result.err, "velmarin-replay: cannot write standard output: " + c.reason + "\n")
+                << args[0];
+            if (args.size() > 2) {
+                EXPECT_EQ(fs::file_size(file("t.txt")), 25u * 81) << c.reason;
+            }
+        }
     }
     // A closed standard output fails the same way.
     const RunResult closed =
-        run({"--version"}, {.out = "/dev/full", .prefix = "sh -c 'exec \"$0\" \"$@\" >&-'"});
+        run({"--version"}, {.out = "/dev/null", .prefix = "sh -c 'exec \"$0\" \"$@\" >&-'"});
     EXPECT_EQ(closed.status, 1);
     EXPECT_EQ(closed.err, "velmarin-replay: cannot write standard output: Bad file descriptor\n");
+}
+
+// A key file read from standard input is the script too: no output may name the file it comes
+// from, by its name, a link or /dev/stdin, and the file stays as it was.
+TEST_F(ReplayCommandLine, AScriptFromStandardInputIsNeverWrittenOver) {
+    const std::string script = "aasin x{esc}\n";
+    std::ofstream(file("s.keys")) << script;
+    fs::create_symlink("s.keys", file("link"));
+    const struct Case {
+        std::vector<std::string> outputs;
+        std::string complaint;
+    } cases[] = {
+        {{"--png", file("s.keys")}, "options '--keys-file' and '--png' name the same file"},
+        {{"--text", file("t.txt"), "--trace", file("link")},
+         "options '--keys-file' and '--trace' name the same file"},
+        {{"--data", "/dev/stdin"}, "options '--keys-file' and '--data' name the same file"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--keys-file", "-"};
+        args.insert(args.end(), c.outputs.begin(), c.outputs.end());
+        const RunResult result = run(args, {.in = file("s.keys")});
+        EXPECT_EQ(result.status, 2) << c.complaint;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "velmarin-replay: " + c.complaint);
+        EXPECT_EQ(read_file(file("s.keys")), script) << c.complaint;
+        EXPECT_FALSE(fs::exists(file("t.txt"))) << c.complaint;
+    }
 }
 
 }  // namespace

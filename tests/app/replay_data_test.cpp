@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -239,11 +240,36 @@ TEST(ReplayData, TheRunningIntegralIsTheProgramsOwnSum) {
     }
 }
 
-// Before any graph there is nothing to give but the header.
+// Before any graph there is nothing to give but the header. The file is still written, for the
+// scripts that read it, and the runner says why it has no rows, with the exit status it had.
 TEST(ReplayData, NoGraphNoRows) {
     const testing::ScratchDir dir;
-    ASSERT_EQ(testing::replay({"--keys", "aa", "--data", dir.file("d.csv")}).status, 0);
-    EXPECT_EQ(testing::read_file(dir.file("d.csv")), "column,x,f,d1,d2,d3,d4,integral\n");
+    const std::string data = dir.file("d.csv").string();
+    const std::string nowhere = dir.file("no-such-folder/d.csv").string();
+    const struct Case {
+        std::string keys;
+        std::string path;
+        int status;
+        std::string err;
+        std::size_t lines;
+    } cases[] = {
+        {"aa", data, 0,
+         "velmarin-replay: --data " + data + ": the run drew no graph; only the header was written\n", 1},
+        {"aa{esc}", data, 0, "", 642},
+        {"aa", nowhere, 1, "velmarin-replay: cannot write " + nowhere + ": No such file or directory\n", 0},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(data);
+        const testing::RunResult run = testing::replay({"--keys", c.keys, "--data", c.path});
+        EXPECT_EQ(run.status, c.status) << c.keys;
+        EXPECT_EQ(run.out, "end: waiting\n") << c.keys;
+        EXPECT_EQ(run.err, c.err) << c.keys;
+        const std::vector<std::string> lines = read_lines(c.path);
+        EXPECT_EQ(lines.size(), c.lines) << c.keys;
+        if (!lines.empty()) {
+            EXPECT_EQ(lines.front(), "column,x,f,d1,d2,d3,d4,integral");
+        }
+    }
 }
 
 }  // namespace

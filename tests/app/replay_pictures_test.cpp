@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "files/animation_recorder.h"
 #include "files/picture_scale.h"
 #include "support/gif_support.h"
 #include "support/replay_support.h"
@@ -241,6 +242,7 @@ TEST(ReplayPictures, UsageErrorsOfTheNewOptions) {
     const testing::ScratchDir dir;
     const std::string gif = dir.file("a.gif").string();
     const std::string png = dir.file("a.png").string();
+    const std::string limit = std::to_string(gif_frame_limit);
     const Case cases[] = {
         {{"--key-pause", "1"}, "'--key-pause' needs --gif"},
         {{"--from-key", "1"}, "'--from-key' needs --gif"},
@@ -259,6 +261,14 @@ TEST(ReplayPictures, UsageErrorsOfTheNewOptions) {
         {{"--data"}, "'--data' needs an argument"},
         {{"--gif", gif, "--data", gif}, "options '--gif' and '--data' name the same file"},
         {{"--png", png, "--gif", png}, "options '--png' and '--gif' name the same file"},
+        // A frame for each key from --from-key on and for the wait after the last: more than the
+        // limit is refused before the run.
+        {{"--gif", gif, "--keys", std::string(gif_frame_limit, 'a')},
+         "'--gif' makes at most " + limit + " frames, one for each wait, but the script's keys alone make " +
+             std::to_string(gif_frame_limit + 1) + "\n"},
+        {{"--gif", gif, "--keys", std::string(2 * gif_frame_limit, 'a'), "--from-key",
+          std::to_string(gif_frame_limit - 1)},
+         "but the script's keys alone make " + std::to_string(gif_frame_limit + 3) + "\n"},
     };
     for (const Case& c : cases) {
         const testing::RunResult run = replay(c.args);

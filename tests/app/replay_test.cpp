@@ -313,10 +313,15 @@ TEST_F(Replay, TwoOptionsNamingOneFileAreAUsageError) {
         EXPECT_EQ(read_file(file("earlier.txt")), "earlier") << c.complaint;
         EXPECT_FALSE(fs::exists(file("later.txt"))) << c.complaint;
     }
-    // Different files are fine.
-    EXPECT_EQ(
-        replay({"--keys-file", file("lesson.keys"), "--png", file("a.png"), "--text", file("a.txt")}).status,
-        0);
+    // Different files are fine, and so is a character device named twice: it keeps nothing.
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--keys-file", file("lesson.keys"), "--png", file("a.png"), "--text", file("a.txt")},
+             {"--keys", "a", "--png", "/dev/null", "--text", "/dev/null", "--trace", "/dev/null"},
+         }) {
+        const RunResult run = replay(args);
+        EXPECT_EQ(run.status, 0) << args[3] << run.err;
+        EXPECT_EQ(run.err, "") << args[3];
+    }
 }
 
 TEST_F(Replay, AFileThatCannotBeWrittenGivesStatus1AfterTheRun) {

@@ -191,14 +191,15 @@ private:
     int empty_polls_ = 0;
 };
 
-StoredGif record(std::size_t from_key, double key_pause_s, std::vector<RgbImage>* at_waits = nullptr) {
+StoredGif record(const AnimationTiming& timing, std::vector<RgbImage>* at_waits = nullptr,
+                 bool* overran = nullptr) {
     PollingScreen screen({"a", "b"});
     std::string bytes;
     GifWriter gif(
         [&bytes](const std::uint8_t* d, std::size_t n) { bytes.append(reinterpret_cast<const char*>(d), n); },
         640, 350);
     Animation animation(gif, 640, 350, {});
-    AnimationRecorder recorder(screen, screen.model(), animation, {key_pause_s, from_key});
+    AnimationRecorder recorder(screen, screen.model(), animation, timing);
     ScreenServices& program = recorder;
     program.set_mode(9);
     program.draw_line(0, 0, 10, 0, 15);
@@ -213,8 +214,10 @@ StoredGif record(std::size_t from_key, double key_pause_s, std::vector<RgbImage>
     EXPECT_EQ(wait_for_key(program), "b");
     program.draw_line(0, 200, 639, 200, 13);
     EXPECT_THROW(wait_for_key(program), ScreenGone);  // the script is used up
-    EXPECT_TRUE(recorder.end_of_run(true));
+    const bool ended = recorder.end_of_run(true);
+    EXPECT_EQ(ended, !recorder.overran());
     if (at_waits != nullptr) *at_waits = screen.at_waits;
+    if (overran != nullptr) *overran = recorder.overran();
     return decode_gif(bytes);
 }
 
@@ -232,7 +235,7 @@ TEST(AnimationRecorder, APictureAtEachWaitAndNoneBeforeTheKeyAskedFor) {
         {"from a key after the script: the picture the run ended on", 5, 1.0, {100}},
     };
     for (const Case& c : cases) {
-        const StoredGif gif = record(c.from_key, c.key_pause_s);
+        const StoredGif gif = record({c.key_pause_s, c.from_key});
         ASSERT_EQ(gif.error, "") << c.what;
         std::vector<int> delays;
         for (const testing::StoredFrame& f : gif.frames) delays.push_back(f.delay_cs);
@@ -241,12 +244,30 @@ TEST(AnimationRecorder, APictureAtEachWaitAndNoneBeforeTheKeyAskedFor) {
 
     // Each frame is the screen as it stood when its wait began, tangent lines included.
     std::vector<RgbImage> at_waits;
-    const StoredGif gif = record(1, 1.0, &at_waits);
+    const StoredGif gif = record({}, &at_waits);
     ASSERT_EQ(gif.frames.size(), at_waits.size());
     GifPlayer player(gif);
     for (std::size_t k = 0; k < at_waits.size(); ++k) {
         player.lay(k);
         EXPECT_TRUE(testing::same_picture(player.picture(), at_waits[k])) << "frame " << k;
+    }
+}
+
+// The run above waits six times, twice from its second key: a limit of that many frames takes
+// them all, one less stops the recording and leaves the animation unfinished.
+TEST(AnimationRecorder, StopsAtItsFrameLimit) {
+    const struct Case {
+        std::size_t from_key;
+        std::size_t frame_limit;
+        bool overran;
+    } cases[] = {{1, 6, false}, {1, 5, true}, {2, 2, false}, {2, 1, true}};
+    for (const Case& c : cases) {
+        bool overran = false;
+        const StoredGif gif = record({1.0, c.from_key, c.frame_limit}, nullptr, &overran);
+        EXPECT_EQ(overran, c.overran) << c.from_key << " " << c.frame_limit;
+        if (!c.overran) {
+            EXPECT_EQ(gif.frames.size(), c.frame_limit);
+        }
     }
 }
 

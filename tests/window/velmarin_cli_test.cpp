@@ -7,8 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+
+#include "support/spawned_program.h"
 
 namespace velmarin {
 namespace {
@@ -33,8 +36,8 @@ std::string slurp(const std::filesystem::path& path) {
 Outcome run_velmarin(const std::string& args,
                      const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none") {
     // Files of the test's own: the tests may run side by side.
-    const std::filesystem::path dir = testing::TempDir();
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path dir = ::testing::TempDir();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path out = dir / ("velmarin_cli_" + name + "_out.txt");
     const std::filesystem::path err = dir / ("velmarin_cli_" + name + "_err.txt");
     const std::string command = "env " + environment + " timeout 60 '" VELMARIN_WINDOW_PROGRAM "' " + args +
@@ -88,7 +91,7 @@ TEST(VelmarinCommandLine, TakesOnlyHelpVersionAKeyFileAndARecord) {
 // complaint, given before the window is opened: with no display at all, a run that got as far
 // as the window would end with status 1 instead. A sound file gets that far.
 TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
-    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path dir = ::testing::TempDir();
     const std::filesystem::path bad = dir / "velmarin_cli_bad.keys";
     const std::filesystem::path good = dir / "velmarin_cli_good.keys";
     std::ofstream(bad) << "# a note\naa\nsin x{dwn}\n";
@@ -119,7 +122,7 @@ TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
 // the runner cannot write): without a display, a run that got as far as the window would say it
 // cannot open one. A run that never had a window leaves no file.
 TEST(VelmarinCommandLine, AnUnwritableRecordIsRefusedBeforeTheWindow) {
-    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path dir = ::testing::TempDir();
     const std::filesystem::path unopened = dir / "velmarin_cli_unopened.keys";
     std::filesystem::remove(unopened);
     struct Case {
@@ -145,7 +148,7 @@ TEST(VelmarinCommandLine, AnUnwritableRecordIsRefusedBeforeTheWindow) {
 // holds its keys one step a line after a comment, over the lesson's own file too, and a record
 // that cannot be written at the end is reported, with status 1.
 TEST(VelmarinCommandLine, TheRecordIsWrittenAsTheProgramEnds) {
-    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path dir = ::testing::TempDir();
     const std::filesystem::path lesson = dir / "velmarin_cli_quit.keys";
     const std::filesystem::path record = dir / "velmarin_cli_record.keys";
     const std::string recorded = "# Keys recorded by velmarin " VELMARIN_VERSION "\naa\n{up}{enter}{esc}\n";
@@ -167,16 +170,26 @@ TEST(VelmarinCommandLine, TheRecordIsWrittenAsTheProgramEnds) {
     }
 }
 
-// The answer to --help or --version that cannot be written is an error, not a silent success.
+// The answer to --help or --version that cannot be written is an error, not a silent success:
+// on a full device, or into a pipe that nobody reads (the program must not die of SIGPIPE).
 TEST(VelmarinCommandLine, AFailedStandardOutputIsAnError) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    const std::filesystem::path err = std::filesystem::path(testing::TempDir()) / "velmarin_cli_full_err.txt";
-    for (const char* option : {"--help", "--version"}) {
-        const std::string command =
-            std::string("'" VELMARIN_WINDOW_PROGRAM "' ") + option + " >/dev/full 2>'" + err.string() + "'";
-        const int raw = std::system(command.c_str());
-        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << option;
-        EXPECT_EQ(slurp(err), "velmarin: cannot write standard output: No space left on device\n") << option;
+    const std::filesystem::path err =
+        std::filesystem::path(::testing::TempDir()) / "velmarin_cli_full_err.txt";
+    const struct Case {
+        std::optional<std::filesystem::path> out;  // nothing: the pipe nobody reads
+        std::string reason;
+    } cases[] = {
+        {"/dev/full", "No space left on device"},
+        {std::nullopt, "Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        if (c.out && !std::filesystem::exists(*c.out)) continue;  // no /dev/full here
+        for (const char* option : {"--help", "--version"}) {
+            const int status =
+                testing::run_spawned({{VELMARIN_WINDOW_PROGRAM, option}, "/dev/null", c.out, err});
+            EXPECT_EQ(status, 1) << option << " " << c.reason;
+            EXPECT_EQ(slurp(err), "velmarin: cannot write standard output: " + c.reason + "\n") << option;
+        }
     }
 }
 
