@@ -8,9 +8,9 @@
 #include "core/evaluate_columns.h"
 #include "graph/derivative.h"
 #include "graph/graph_colors.h"
-#include "graph/graph_keys.h"
 #include "graph/graph_window.h"
 #include "graph/integral.h"
+#include "graph/leave_graph.h"
 
 namespace velmarin {
 namespace {

@@ -7,7 +7,7 @@
 #include <initializer_list>
 
 #include "graph/graph_colors.h"
-#include "graph/graph_keys.h"
+#include "graph/leave_graph.h"
 #include "graph/sample_table.h"
 
 namespace velmarin {

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "graph/graph_colors.h"
-#include "graph/graph_keys.h"
 #include "graph/graph_window.h"
+#include "graph/leave_graph.h"
 
 namespace velmarin {
 namespace {

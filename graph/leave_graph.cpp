@@ -1,5 +1,5 @@
 // The reset of the display that ends every graph.
-#include "graph/graph_keys.h"
+#include "graph/leave_graph.h"
 
 namespace velmarin {
 
