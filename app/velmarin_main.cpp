@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         std::cerr << "velmarin: cannot open a window: " << screen.open_error() << '\n';
         return exit_failed;
     }
-    screen.queue_keys(velmarin::parse_key_script(lesson).keys);
+    screen.queue_keys(std::move(lesson));
     const auto program = std::make_unique<velmarin::Program>(screen);
     switch (velmarin::run_program(*program)) {
         case velmarin::ProgramEnd::quit:

@@ -3,6 +3,7 @@
 // {ins} {del}), and {{ the character {.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,15 @@ KeyScript parse_key_script(std::string_view script);
 // The fault parse_key_script would name, or "" for a valid script; builds no keys, so a script of
 // many megabytes is checked in its own space.
 std::string key_script_fault(std::string_view script);
+
+// The key that starts at byte `at` of a script, and where the next one starts: keys handed out
+// one by one from a script's text, with no list of them made. For a valid script only; at a fault
+// it gives no key and the script's end.
+struct ScriptKey {
+    std::string key;
+    std::size_t next = 0;
+};
+
+ScriptKey key_at(std::string_view script, std::size_t at);
 
 }  // namespace velmarin

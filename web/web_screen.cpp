@@ -117,8 +117,8 @@ void WebScreen::sleep_until(double until_s, bool wake_on_key) {
     page_sleep(wait_s * 1000.0, wake_on_key ? 1 : 0);
 }
 
-void WebScreen::type_lesson(std::vector<std::string> keys) {
-    keys_.play(std::move(keys));
+void WebScreen::type_lesson(std::string script) {
+    keys_.play(std::move(script));
 }
 
 void WebScreen::hold_until_key() {

@@ -43,9 +43,9 @@ public:
     // again once released and pressed anew.
     void set_mode(int mode) override;
 
-    // Keys the program reads before any typed one, at its own pace; typed keys are ignored until
-    // the last has been read.
-    void type_lesson(std::vector<std::string> keys);
+    // The keys of a valid key script, which the program reads before any typed one, at its own
+    // pace; typed keys are ignored until the last has been read.
+    void type_lesson(std::string script);
     // After the program has ended: keeps the last picture, says under it that any key starts
     // again, and returns at the next key. Keys typed before are dropped.
     void hold_until_key();

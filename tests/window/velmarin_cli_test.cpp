@@ -1,5 +1,5 @@
 // The command line of velmarin: --help, --version and --keys-file, anything else a usage error;
-// a faulty key file is refused before any window opens.
+// a faulty or endless key file is refused before any window opens.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "support/memory_limit.h"
 
 namespace velmarin {
 namespace {
@@ -32,8 +34,8 @@ std::string slurp(const std::filesystem::path& path) {
 Outcome run_velmarin(const std::string& args,
                      const std::string& environment = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=none") {
     // Files of the test's own: the tests may run side by side.
-    const std::filesystem::path dir = testing::TempDir();
-    const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path dir = ::testing::TempDir();
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path out = dir / ("velmarin_cli_" + name + "_out.txt");
     const std::filesystem::path err = dir / ("velmarin_cli_" + name + "_err.txt");
     const std::string command = "env " + environment + " timeout 60 '" VELMARIN_WINDOW_PROGRAM "' " + args +
@@ -77,7 +79,7 @@ TEST(VelmarinCommandLine, TakesOnlyHelpVersionAndAKeyFile) {
 // complaint, given before the window is opened: with no display at all, a run that got as far
 // as the window would end with status 1 instead. A sound file gets that far.
 TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
-    const std::filesystem::path dir = testing::TempDir();
+    const std::filesystem::path dir = ::testing::TempDir();
     const std::filesystem::path bad = dir / "velmarin_cli_bad.keys";
     const std::filesystem::path good = dir / "velmarin_cli_good.keys";
     std::ofstream(bad) << "# a note\naa\nsin x{dwn}\n";
@@ -104,10 +106,27 @@ TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
     }
 }
 
+// An endless key file is read no further than the limit and refused, within a memory bound that
+// reading it whole would break at once.
+TEST(VelmarinCommandLine, AnEndlessKeyFileIsRefusedAtTheLimit) {
+    const std::filesystem::path err =
+        std::filesystem::path(::testing::TempDir()) / "velmarin_cli_endless_err.txt";
+    for (const char* endless : {"--keys-file /dev/zero", "--keys-file - </dev/urandom"}) {
+        const std::string command = velmarin::testing::memory_limit_prefix(256) + " timeout 60 '" +
+                                    VELMARIN_WINDOW_PROGRAM + "' " + endless + " 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << endless;
+        const std::string shown =
+            std::string(endless).ends_with("/dev/zero") ? "/dev/zero" : "standard input";
+        EXPECT_EQ(slurp(err), "velmarin: " + shown + ": larger than 64 MB\n") << endless;
+    }
+}
+
 // The answer to --help or --version that cannot be written is an error, not a silent success.
 TEST(VelmarinCommandLine, AFailedStandardOutputIsAnError) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    const std::filesystem::path err = std::filesystem::path(testing::TempDir()) / "velmarin_cli_full_err.txt";
+    const std::filesystem::path err =
+        std::filesystem::path(::testing::TempDir()) / "velmarin_cli_full_err.txt";
     for (const char* option : {"--help", "--version"}) {
         const std::string command =
             std::string("'" VELMARIN_WINDOW_PROGRAM "' ") + option + " >/dev/full 2>'" + err.string() + "'";
