@@ -206,6 +206,48 @@ test('a bad #keys= link shows the runner\'s message and starts without it', asyn
   await page.close();
 });
 
+test('a #keys= link too long to play is refused, and the page starts without it', async () => {
+  const page = await open(`${siteUrl}#keys=${'a'.repeat(300000)}`);
+  await waitState(page, 'waiting');
+  const line = await lineText(page);
+  check(line.startsWith('The lesson link was not typed: ') && line.includes('more than the 65536'),
+        `the line reads "${line.slice(0, 200)}"`);
+  await expectScreen(page, '', 'the title screen');
+  await typeKeys(page, 'a');
+  await waitState(page, 'waiting');
+  await expectScreen(page, 'a', 'the help page');
+  await page.close();
+});
+
+test('key events the browser did not make from real input are not keys', async () => {
+  const page = await open(siteUrl);
+  await waitState(page, 'waiting');
+  await page.evaluate(() => {
+    for (let i = 0; i < 100000; ++i) {
+      for (const type of ['keydown', 'keyup']) {
+        window.dispatchEvent(new KeyboardEvent(type, { key: 'a', code: 'KeyA', bubbles: true }));
+      }
+    }
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  check((await page.evaluate(() => window.velmarin.state)) === 'waiting', 'the program left waiting');
+  await expectScreen(page, '', 'the title screen after a storm of untrusted keys');
+  await typeKeys(page, 'a');
+  await waitState(page, 'waiting');
+  await expectScreen(page, 'a', 'the help page after a real key');
+  await page.close();
+});
+
+test('when the program stops, the line links to the page without its lesson', async () => {
+  const page = await open(`${siteUrl}#keys=aa`);
+  await waitState(page, 'waiting');
+  await page.evaluate(() => Module.onAbort('OOM'));
+  const seen = await page.$eval('#line', (line) => ({ text: line.textContent, links: [...line.querySelectorAll('a')].map((a) => a.href) }));
+  check(seen.text.startsWith('The program stopped: OOM. ') && !seen.text.includes('Reload'), `the line reads "${seen.text}"`);
+  check(seen.links.length === 1 && seen.links[0] === siteUrl, `links: ${seen.links.join(' ')}`);
+  await page.close();
+});
+
 test('the single file works from file://, lessons too', async () => {
   let page = await open(singleUrl);
   await waitState(page, 'waiting');
