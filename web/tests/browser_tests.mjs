@@ -264,6 +264,30 @@ test('the single file works from file://, lessons too', async () => {
   await page.close();
 });
 
+test('the page runs under its Content-Security-Policy, which refuses a script of anyone else', async () => {
+  for (const url of [siteUrl, singleUrl]) {
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => window.violations.push(e.violatedDirective));
+    });
+    await page.goto(`${url}#keys=${encodeURIComponent(sinCurve)}`);
+    await waitState(page, 'waiting');
+    await expectScreen(page, sinCurve, 'the lesson\'s curve');
+    check((await page.evaluate(() => window.violations)).length === 0,
+          `${url}: violations ${await page.evaluate(() => window.violations.join(' '))}`);
+    const injected = await page.evaluate(() => new Promise((resolve) => {
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = true;';
+      document.body.appendChild(script);
+      setTimeout(() => resolve({ ran: window.injected === true, violations: window.violations.slice() }), 100);
+    }));
+    check(!injected.ran && injected.violations.some((d) => d.startsWith('script-src')),
+          `${url}: an injected script ran ${injected.ran}, violations ${injected.violations.join(' ')}`);
+    await page.close();
+  }
+});
+
 test('the on-screen keys type the runner\'s keys', async () => {
   const page = await open(siteUrl);
   const names = await page.$$eval('#keys button[data-key]', (buttons) => buttons.map((b) => b.dataset.key));
