@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         std::cerr << program_name << ": cannot open a window: " << screen.open_error() << '\n';
         return exit_failed;
     }
-    screen.queue_keys(velmarin::parse_key_script(lesson).keys);
+    screen.queue_keys(std::move(lesson));
     // However the program ends (quit, the window closed, SIGTERM or SIGHUP, which close it, or a
     // function's error), the record is written, and before a final picture is held.
     std::optional<velmarin::KeyRecorder> recorder;

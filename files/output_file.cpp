@@ -33,10 +33,10 @@ SplitPath split(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
-// A hidden name beside the target for the new file: .NAME.velmarin-PID-N.
+// A hidden name beside the target for the new file, .velmarin-PID-N: as short whatever the
+// target's name, so any name the folder takes can be written.
 std::string temporary_name(const SplitPath& where, int attempt) {
-    return where.folder + "/." + where.name + ".velmarin-" + std::to_string(::getpid()) + "-" +
-           std::to_string(attempt);
+    return where.folder + "/.velmarin-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
 }
 
 // The file's identity: device and inode of the file, or of its folder with the name a new file

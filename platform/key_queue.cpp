@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/key_script.h"
+
 namespace velmarin {
 
 KeyQueue::HeldKey* KeyQueue::find_held(std::string_view physical) {
@@ -14,6 +16,7 @@ KeyQueue::HeldKey* KeyQueue::find_held(std::string_view physical) {
 }
 
 bool KeyQueue::push(std::string key, std::string_view physical, bool is_repeat) {
+    if (keys_.size() >= typeahead_max_keys) return false;
     if (!physical.empty()) {
         HeldKey* const held = find_held(physical);
         if (held == nullptr) {
@@ -38,15 +41,31 @@ void KeyQueue::drop_typeahead() {
     for (HeldKey& held : held_) held.held_across = true;
 }
 
-void KeyQueue::play(std::vector<std::string> keys) {
-    lesson_.insert(lesson_.end(), std::make_move_iterator(keys.begin()), std::make_move_iterator(keys.end()));
+void KeyQueue::play(std::string script) {
+    if (!playing()) {
+        lesson_ = std::move(script);
+    } else {
+        lesson_.erase(0, lesson_at_);
+        lesson_ += script;
+    }
+    lesson_at_ = 0;
+}
+
+void KeyQueue::stop_playing() {
+    std::string().swap(lesson_);
+    lesson_at_ = 0;
 }
 
 std::string KeyQueue::pop() {
-    std::deque<std::string>& from = lesson_.empty() ? keys_ : lesson_;
-    if (from.empty()) return {};
-    std::string key = std::move(from.front());
-    from.pop_front();
+    if (playing()) {
+        ScriptKey key = key_at(lesson_, lesson_at_);
+        lesson_at_ = key.next;
+        if (!playing()) stop_playing();  // the lesson's text is let go once played
+        return std::move(key.key);
+    }
+    if (keys_.empty()) return {};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
     return key;
 }
 

@@ -76,4 +76,10 @@ std::string key_script_text(std::string_view key) {
     return std::string(key);
 }
 
+ScriptKey key_at(std::string_view script, std::size_t at) {
+    ScannedKey scanned = scan_key(script, at);
+    if (!scanned.error.empty()) return {{}, script.size()};
+    return {std::move(scanned.key), at + scanned.length};
+}
+
 }  // namespace velmarin

@@ -33,4 +33,14 @@ std::string key_script_fault(std::string_view script);
 // can hold (a line end, an unnamed extended key, no key at all).
 std::string key_script_text(std::string_view key);
 
+// The key that starts at byte `at` of a script, and where the next one starts: keys handed out
+// one by one from a script's text, with no list of them made. For a valid script only; at a fault
+// it gives no key and the script's end.
+struct ScriptKey {
+    std::string key;
+    std::size_t next = 0;
+};
+
+ScriptKey key_at(std::string_view script, std::size_t at);
+
 }  // namespace velmarin

@@ -25,25 +25,59 @@ check_inline(print.js "${print_js}")
 string(APPEND page_js "\n${print_js}")
 check_inline(access.js "${access_js}")
 
-# access.js first: its key handler runs before page.js's.
-string(REPLACE "@PAGE_SCRIPT@" "<script>\n${access_js}</script>\n<script>\n${page_js}</script>" html "${html}")
+# The base64 of a text's SHA-256, as a Content-Security-Policy names an inline element by it.
+function(sha256_base64 text out)
+  string(SHA256 hex "${text}")
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  set(base64 "")
+  foreach(at RANGE 0 63 6)
+    string(SUBSTRING "${hex}" ${at} 6 group)  # three bytes; the last group has two
+    string(LENGTH "${group}" digits)
+    math(EXPR value "0x${group} << (24 - 4 * ${digits})")
+    math(EXPR kept "${digits} / 2 + 1")
+    foreach(i RANGE 1 ${kept})
+      math(EXPR index "(${value} >> (24 - 6 * ${i})) & 63")
+      string(SUBSTRING "${alphabet}" ${index} 1 char)
+      string(APPEND base64 "${char}")
+    endforeach()
+  endforeach()
+  set(${out} "${base64}=" PARENT_SCOPE)
+endfunction()
+
+# The page runs only its own files and the wasm it compiles; inline elements by their hashes.
+# The single file has no files beside it: its program is inline, and its wasm a data: address.
+# access.js comes first: its key handler runs before page.js's.
+set(style_text "\n${css}")
+set(access_script "\n${access_js}")
+set(page_script "\n${page_js}")
+sha256_base64("${style_text}" style_hash)
+sha256_base64("${access_script}" access_hash)
+sha256_base64("${page_script}" page_hash)
+set(fixed_policy "default-src 'none'; style-src 'sha256-${style_hash}'; base-uri 'none'; form-action 'none'")
+set(inline_scripts "'sha256-${access_hash}' 'sha256-${page_hash}'")
+string(REPLACE "@PAGE_SCRIPT@" "<script>${access_script}</script>\n<script>${page_script}</script>" html "${html}")
 
 # The site: the wasm's fetch starts with the page's, not once velmarin.js has run; the service
 # worker is registered once the page has loaded, so that its copies do not slow the first visit.
-set(site_head [=[
-<link rel="manifest" href="manifest.webmanifest">
-<meta name="theme-color" content="#101010">
-<link rel="preload" href="velmarin.wasm" as="fetch" type="application/wasm" crossorigin>
-<script>
+set(worker_script [=[
 if ('serviceWorker' in navigator) {
   window.addEventListener('load', function () {
     navigator.serviceWorker.register('service-worker.js').catch(function () {});
   });
 }
-</script>
 ]=])
+sha256_base64("${worker_script}" worker_hash)
+set(site_head [=[
+<link rel="manifest" href="manifest.webmanifest">
+<meta name="theme-color" content="#101010">
+<link rel="preload" href="velmarin.wasm" as="fetch" type="application/wasm" crossorigin>
+]=])
+string(APPEND site_head "<script>${worker_script}</script>\n")
 string(REPLACE "@SITE_HEAD@" "${site_head}" site_html "${html}")
 string(REPLACE "@PROGRAM_SCRIPT@" "<script src=\"velmarin.js\"></script>" site_html "${site_html}")
+string(REPLACE "@CONTENT_SECURITY_POLICY@"
+  "${fixed_policy}; script-src 'self' 'wasm-unsafe-eval' ${inline_scripts} 'sha256-${worker_hash}'; connect-src 'self'; img-src 'self' data:; manifest-src 'self'; worker-src 'self'"
+  site_html "${site_html}")
 file(MAKE_DIRECTORY ${SITE_DIR})
 file(WRITE ${SITE_DIR}/index.html "${site_html}")
 file(COPY_FILE ${SITE_LINK_DIR}/velmarin.js ${SITE_DIR}/velmarin.js)
@@ -75,5 +109,10 @@ file(WRITE ${SITE_DIR}/service-worker.js "${worker}")
 string(REPLACE "@SITE_HEAD@" "" single_html "${html}")
 file(READ ${SINGLE_LINK_DIR}/velmarin.js program_js)
 check_inline(velmarin.js "${program_js}")
-string(REPLACE "@PROGRAM_SCRIPT@" "<script>\n${program_js}</script>" single_html "${single_html}")
+set(program_script "\n${program_js}")
+sha256_base64("${program_script}" program_hash)
+string(REPLACE "@PROGRAM_SCRIPT@" "<script>${program_script}</script>" single_html "${single_html}")
+string(REPLACE "@CONTENT_SECURITY_POLICY@"
+  "${fixed_policy}; script-src 'wasm-unsafe-eval' ${inline_scripts} 'sha256-${program_hash}'; connect-src data:; img-src data:"
+  single_html "${single_html}")
 file(WRITE ${SINGLE_FILE} "${single_html}")

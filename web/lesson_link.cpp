@@ -34,17 +34,23 @@ bool percent_decode(std::string_view text, std::string& out) {
 LessonLink lesson_from_fragment(std::string_view fragment) {
     LessonLink lesson;
     if (!fragment.starts_with(lesson_prefix)) return lesson;
+    const std::string_view encoded = fragment.substr(lesson_prefix.size());
+    if (encoded.size() > lesson_link_max_chars) {
+        lesson.error = "the lesson is " + std::to_string(encoded.size()) +
+                       " characters long, more than the " + std::to_string(lesson_link_max_chars) +
+                       " a link may hold";
+        return lesson;
+    }
     std::string script;
-    if (!percent_decode(fragment.substr(lesson_prefix.size()), script)) {
+    if (!percent_decode(encoded, script)) {
         lesson.error = "the key script of the link is not URL-encoded";
         return lesson;
     }
-    KeyScript parsed = parse_key_script(script);
-    if (!parsed.error.empty()) {
-        lesson.error = std::move(parsed.error);
+    if (std::string fault = key_script_fault(script); !fault.empty()) {
+        lesson.error = std::move(fault);
         return lesson;
     }
-    lesson.keys = std::move(parsed.keys);
+    lesson.script = std::move(script);
     return lesson;
 }
 

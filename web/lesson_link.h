@@ -1,21 +1,24 @@
 // Lessons by link: a page address ending in #keys= and a URL-encoded key script, typed at start.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velmarin {
 
 struct LessonLink {
-    std::vector<std::string> keys;  // the keys to type, in the runner's --keys syntax decoded
-    std::string error;              // why the link's script cannot be typed; empty when it can
+    std::string script;  // the keys to type: a valid key script in the runner's --keys syntax
+    std::string error;   // why the link's script cannot be typed; empty when it can
 };
 
 inline constexpr std::string_view lesson_prefix = "#keys=";
+// The longest lesson played from a link, counted in the link's own characters after #keys=: many
+// times the longest lesson a teacher writes, and far within the page's memory.
+inline constexpr std::size_t lesson_link_max_chars = 65536;
 
 // The lesson in a page address's fragment (location.hash, "#" included). A fragment that does not
-// start with #keys= holds no lesson.
+// start with #keys= holds no lesson; a longer one than lesson_link_max_chars is refused unread.
 LessonLink lesson_from_fragment(std::string_view fragment);
 
 // %XX decoded as a browser's decodeURIComponent does (a plus stays a plus); false when a % is not

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "settings/main_flow.h"
 #include "web/lesson_link.h"
@@ -27,10 +28,10 @@ EM_JS(char*, page_fragment, (), {
 int main() {
     velmarin::WebScreen screen;
     char* const fragment = page_fragment();
-    const velmarin::LessonLink lesson = velmarin::lesson_from_fragment(fragment);
+    velmarin::LessonLink lesson = velmarin::lesson_from_fragment(fragment);
     std::free(fragment);
     if (lesson.error.empty()) {
-        screen.type_lesson(lesson.keys);
+        screen.type_lesson(std::move(lesson.script));
     } else {
         screen.show_line("The lesson link was not typed: " + lesson.error);
     }

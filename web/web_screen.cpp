@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/key_script.h"
 #include "platform/named_keys.h"
 #include "web/announcer.h"
 
@@ -93,10 +94,11 @@ void WebScreen::sleep_until(double until_s, bool for_key) {
     page_sleep(std::isinf(wait_s) ? -1.0 : wait_s * 1000.0, for_key ? 1 : 0);
 }
 
-void WebScreen::type_lesson(std::vector<std::string> keys) {
-    lesson_keys_ = keys.size();
+void WebScreen::type_lesson(std::string script) {
+    lesson_keys_ = 0;
+    for (std::size_t at = 0; at < script.size(); at += key_length(script, at)) ++lesson_keys_;
     lesson_read_ = 0;
-    keys_.play(std::move(keys));
+    keys_.play(std::move(script));
     if (lesson_keys_ != 0) show_lesson_line();
 }
 

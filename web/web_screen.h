@@ -39,9 +39,10 @@ public:
     std::string read_key() override;
     void wait_seconds(double seconds) override;
 
-    // Keys the program reads before any typed one, at its own pace; keys typed meanwhile come
-    // after them. The line under the picture counts them until the program waits for the student.
-    void type_lesson(std::vector<std::string> keys);
+    // The keys of a valid key script, which the program reads before any typed one, at its own
+    // pace; keys typed meanwhile come after them. The line under the picture counts them until
+    // the program waits for the student.
+    void type_lesson(std::string script);
     // After the program has ended: keeps the last picture, says under it that any key starts
     // again, and returns at the next key. Keys typed before are dropped.
     void hold_until_key();

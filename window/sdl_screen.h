@@ -49,10 +49,10 @@ public:
     // is closed. Keys typed before are dropped.
     void hold_until_key();
 
-    // Queues keys for read_key ahead of every typed key: a lesson played into the window, at the
-    // pace the program reads them. They are the program's own keys, never dropped as typed-ahead
-    // keys are; keys typed meanwhile come after them.
-    void queue_keys(std::vector<std::string> keys) { keys_.play(std::move(keys)); }
+    // Queues the keys of a valid key script for read_key ahead of every typed key: a lesson played
+    // into the window, at the pace the program reads them. They are the program's own keys, never
+    // dropped as typed-ahead keys are; keys typed meanwhile come after them.
+    void queue_keys(std::string script) { keys_.play(std::move(script)); }
 
     // Called whenever read_key finds no key waiting, before it sleeps: lets a caller look at the
     // screen while the program waits for a key.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_file.h"
+#include "support/memory_limit.h"
 #include "support/replay_support.h"
 #include "support/spawned_program.h"
 
@@ -203,6 +205,41 @@ TEST_F(ReplayCommandLine, AScriptFromStandardInputIsNeverWrittenOver) {
         EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "velmarin-replay: " + c.complaint);
         EXPECT_EQ(read_file(file("s.keys")), script) << c.complaint;
         EXPECT_FALSE(fs::exists(file("t.txt"))) << c.complaint;
+    }
+}
+
+// Some room above the limit: the text read and the program itself.
+constexpr int memory_bound_mb = static_cast<int>(key_file_max_mb) * 4;
+
+// Key files without end (/dev/zero, /dev/urandom, a pipe that never closes) and one larger than
+// the limit: read no further than the limit and refused, within a memory bound that an input
+// read whole would break at once.
+TEST_F(ReplayCommandLine, EndlessKeyFilesAreRefusedAtTheLimitWithinBoundedMemory) {
+    // A sparse file larger than the limit, which takes no room on the disk.
+    const fs::path sparse = file("sparse.keys");
+    std::ofstream{sparse};
+    fs::resize_file(sparse, key_file_max_bytes + 1);
+    const std::string limited = testing::memory_limit_prefix(memory_bound_mb) + " timeout 120";
+    struct Case {
+        std::string keys_file;
+        std::string prefix;
+        std::string shown;  // the file as the complaint names it
+    } const cases[] = {
+        {"/dev/zero", limited, "/dev/zero"},
+        {"/dev/urandom", limited, "/dev/urandom"},
+        {sparse.string(), limited, sparse.string()},
+        {"-", "sh -c '" + limited + " \"$0\" \"$@\" </dev/zero'", "standard input"},
+        {"-", "sh -c 'yes | (" + limited + " \"$0\" \"$@\")'", "standard input"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result =
+            run({"--keys-file", c.keys_file, "--png", file("never.png")}, {.prefix = c.prefix});
+        EXPECT_EQ(result.status, 2) << c.prefix << " " << c.keys_file << ": " << result.err;
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+                  "velmarin-replay: " + c.shown + ": larger than 64 MB")
+            << c.prefix;
+        EXPECT_EQ(result.out, "") << c.prefix;
+        EXPECT_FALSE(fs::exists(file("never.png"))) << c.prefix;
     }
 }
 

@@ -1,5 +1,5 @@
 // Key files: the key script one step a line, with # comments, line ends that are no keys, and
-// faults found on their line; files read whole, with the reason when they cannot be.
+// faults found on their line; files read whole up to a limit, with the reason when they cannot be.
 #include "platform/key_file.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +56,38 @@ TEST(KeyFile, ReadsAFileWholeOrSaysWhyNot) {
     const std::filesystem::path path = dir / "key_file_test.keys";
     const std::string written = std::string(200'000, 'x') + "\n# end\n";
     std::ofstream(path, std::ios::binary) << written;
-    std::string text;
-    EXPECT_EQ(read_whole_file(path.string(), text), "");
-    EXPECT_EQ(text, written);
+    FileText read = read_file_within(path.string(), key_file_max_bytes);
+    EXPECT_EQ(read.error, "");
+    EXPECT_FALSE(read.larger);
+    EXPECT_EQ(read.text, written);
     std::filesystem::remove(path);
-    EXPECT_EQ(read_whole_file(path.string(), text), "No such file or directory");
-    EXPECT_EQ(read_whole_file(dir.string(), text), "Is a directory");
+    EXPECT_EQ(read_file_within(path.string(), key_file_max_bytes).error, "No such file or directory");
+    EXPECT_EQ(read_file_within(dir.string(), key_file_max_bytes).error, "Is a directory");
+}
+
+// Up to the limit a file is read whole; a byte more and it is refused, and an endless device is
+// read no further than that byte.
+TEST(KeyFile, ReadsNoMoreThanItsLimit) {
+    const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "key_file_limit.keys";
+    constexpr std::size_t limit = 100'000;
+    struct Case {
+        std::string path;
+        std::size_t bytes;  // written to the file first, when it is the test's own
+        bool larger;
+    } const cases[] = {
+        {path.string(), limit, false},
+        {path.string(), limit + 1, true},
+        {"/dev/zero", 0, true},
+        {"/dev/urandom", 0, true},
+    };
+    for (const Case& c : cases) {
+        if (c.path == path.string()) std::ofstream(path, std::ios::binary) << std::string(c.bytes, 'k');
+        const FileText read = read_file_within(c.path, limit);
+        EXPECT_EQ(read.error, "") << c.path << " " << c.bytes;
+        EXPECT_EQ(read.larger, c.larger) << c.path << " " << c.bytes;
+        EXPECT_EQ(read.text.size(), c.larger ? 0 : c.bytes) << c.path << " " << c.bytes;
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

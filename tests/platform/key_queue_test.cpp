@@ -100,22 +100,26 @@ TEST(KeyQueue, DropsTypeaheadAndKeysHeldAcrossANewScreen) {
     }
 }
 
-// A lesson's keys are the program's: read before typed keys and kept across a new screen.
+// A lesson's keys are the program's: read before typed keys and kept across a new screen, taken
+// one by one from the script's text, a second lesson after the first's keys left.
 TEST(KeyQueue, PlaysALessonAheadOfTypedKeys) {
     KeyQueue queue;
     queue.push("q", "Q", false);
-    queue.play({"a", "b"});
+    queue.play("a{up}");
     EXPECT_TRUE(queue.playing());
-    EXPECT_EQ(queue.size(), 3u);
+    EXPECT_EQ(queue.typed_ahead(), 1u);
     queue.drop_typeahead();  // drops the typed q, not the lesson
     queue.push("x", "X", false);
     EXPECT_EQ(queue.pop(), "a");
+    queue.play("{{b");
+    EXPECT_EQ(queue.pop(), std::string("\0H", 2));
+    EXPECT_EQ(queue.pop(), "{");
     EXPECT_EQ(queue.pop(), "b");
     EXPECT_FALSE(queue.playing());
     EXPECT_EQ(queue.pop(), "x");
     EXPECT_TRUE(queue.empty());
 
-    queue.play({"c"});
+    queue.play("c");
     queue.stop_playing();
     EXPECT_TRUE(queue.empty());
 }
@@ -126,7 +130,21 @@ TEST(KeyQueue, SaysWhetherAKeyCounted) {
     queue.drop_typeahead();
     EXPECT_FALSE(queue.push("d", "D", true));
     EXPECT_TRUE(queue.push("x", "X", false));
-    EXPECT_EQ(queue.size(), 1u);
+    EXPECT_EQ(queue.typed_ahead(), 1u);
+}
+
+// A storm of keys keeps the first typeahead_max_keys; once they are read, keys count again.
+TEST(KeyQueue, DropsKeysTypedBeyondItsBound) {
+    KeyQueue queue;
+    for (std::size_t i = 0; i < typeahead_max_keys; ++i) EXPECT_TRUE(queue.push("a", "", false));
+    EXPECT_FALSE(queue.push("b", "", false));
+    EXPECT_FALSE(queue.push("c", "C", false));
+    EXPECT_EQ(queue.typed_ahead(), typeahead_max_keys);
+    EXPECT_EQ(queue.pop(), "a");
+    EXPECT_TRUE(queue.push("d", "", false));
+    std::string last;
+    while (!queue.empty()) last = queue.pop();
+    EXPECT_EQ(last, "d");
 }
 
 }  // namespace

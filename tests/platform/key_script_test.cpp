@@ -48,6 +48,14 @@ TEST(KeyScript, EveryCharacterOrNameIsOneKey) {
             pieces.push_back(piece.keys[0]);
         }
         EXPECT_EQ(pieces, c.keys) << c.script;
+        Keys one_by_one;  // as a lesson hands them out
+        for (std::size_t at = 0; at < c.script.size();) {
+            ScriptKey key = key_at(c.script, at);
+            ASSERT_GT(key.next, at) << c.script;
+            one_by_one.push_back(std::move(key.key));
+            at = key.next;
+        }
+        EXPECT_EQ(one_by_one, c.keys) << c.script;
     }
 }
 
@@ -65,6 +73,9 @@ TEST(KeyScript, FaultsNameTheKey) {
         const KeyScript parsed = parse_key_script(c.script);
         EXPECT_NE(parsed.error.find(c.named), std::string::npos) << c.script << ": " << parsed.error;
         EXPECT_TRUE(parsed.keys.empty()) << c.script;
+        const std::size_t at = c.script.find('{');
+        EXPECT_EQ(key_at(c.script, at).key, "") << c.script;
+        EXPECT_EQ(key_at(c.script, at).next, c.script.size()) << c.script;
     }
     // An unclosed name runs to the end of the script, so a piece never ends inside it.
     EXPECT_EQ(key_length("ab{up", 2), 3u);

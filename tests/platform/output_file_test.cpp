@@ -79,6 +79,19 @@ TEST_F(OutputFiles, AFileNeverCommittedLeavesTheEarlierOneAndNothingElse) {
     EXPECT_EQ(names(), (std::set<std::string>{"out.txt"}));
 }
 
+// The new file's own name is as short whatever the target's: a name as long as the folder takes
+// is written, and over an earlier file too.
+TEST_F(OutputFiles, NamesAsLongAsTheFolderTakes) {
+    for (const std::size_t length : {250, 255}) {
+        const std::string name = std::string(length - 4, 'n') + ".txt";
+        ASSERT_TRUE(write_whole(file(name), "first")) << length;
+        ASSERT_TRUE(write_whole(file(name), "second")) << length;
+        EXPECT_EQ(read_file(file(name)), "second") << length;
+        EXPECT_EQ(names(), (std::set<std::string>{name})) << length;
+        fs::remove(file(name));
+    }
+}
+
 // A link stays a link: the file it leads to gets the new contents.
 TEST_F(OutputFiles, WritesThroughSymbolicLinks) {
     fs::create_directory(file("sub"));

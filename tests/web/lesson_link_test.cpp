@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
-
-#include "platform/key_script.h"
 
 namespace velmarin {
 namespace {
@@ -37,13 +34,25 @@ TEST(LessonLink, DecodesTheFragmentAndReadsItAsAKeyScript) {
     for (const Case& c : cases) {
         const LessonLink got = lesson_from_fragment(c.fragment);
         if (c.script == nullptr) {
-            EXPECT_TRUE(got.keys.empty()) << c.fragment;
+            EXPECT_TRUE(got.script.empty()) << c.fragment;
             EXPECT_NE(got.error.find(c.error), std::string::npos) << c.fragment << ": " << got.error;
         } else {
             EXPECT_EQ(got.error, "") << c.fragment;
-            EXPECT_EQ(got.keys, parse_key_script(c.script).keys) << c.fragment;
+            EXPECT_EQ(got.script, c.script) << c.fragment;
         }
     }
+}
+
+// A link of any length is refused before it is decoded once it is longer than the limit.
+TEST(LessonLink, ALinkTooLongToPlayIsRefused) {
+    const std::string longest = std::string(lesson_prefix) + std::string(lesson_link_max_chars, 'a');
+    EXPECT_EQ(lesson_from_fragment(longest).error, "");
+    EXPECT_EQ(lesson_from_fragment(longest).script.size(), lesson_link_max_chars);
+    const LessonLink refused = lesson_from_fragment(longest + "%zz");
+    EXPECT_TRUE(refused.script.empty());
+    EXPECT_EQ(refused.error, "the lesson is " + std::to_string(lesson_link_max_chars + 3) +
+                                 " characters long, more than the " + std::to_string(lesson_link_max_chars) +
+                                 " a link may hold");
 }
 
 }  // namespace

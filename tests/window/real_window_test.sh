@@ -7,7 +7,8 @@
 # these sessions is recorded with --record, and the runner's picture of the record is its picture
 # of the keys the program took. Then a lesson: velmarin --keys-file plays a key file into a new
 # window, tangent lines and all, and a key typed meanwhile comes after the file's keys. Last, a
-# recorded session read line by line, and played again in the window.
+# recorded session read line by line, and played again in the window; and a lesson of 50 MB takes
+# the window no more than a few times its size in memory.
 # Usage: real_window_test.sh VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW
 set -euo pipefail
 
@@ -27,6 +28,7 @@ fail() {
 for tool in Xvfb xdotool import convert compare; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps installs it)"
 done
+[ -x /usr/bin/time ] || fail "/usr/bin/time is missing (scripts/install-deps installs it)"
 
 work=$(mktemp -d)
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
@@ -349,3 +351,31 @@ status=0
 wait "$velmarin_pid" || status=$?
 velmarin_pid=""
 [ "$status" -eq 0 ] || fail "velmarin ended with status $status after the record's window was closed"
+
+echo "ok: the lesson's window closes with status 0"
+
+# A lesson is kept once, as its text: on a lesson of 50 MB the window's peak memory stays within
+# three times the file's size above its peak on a lesson of one line. Each window is closed as
+# soon as it shows: by then the lesson is read and queued.
+peak_kb=0
+measure_peak() {
+  /usr/bin/time -f %M -o "$work/peak" "$velmarin" --keys-file "$1" >"$work/velmarin.log" 2>&1 &
+  velmarin_pid=$!
+  patiently find_window || fail "no window titled VELMARIN for $1: $(cat "$work/velmarin.log")"
+  "$close_window" "$(head -n 1 "$work/window")" || fail "could not ask the window of $1 to close"
+  patiently ended || fail "velmarin went on after the window of $1 was closed"
+  wait "$velmarin_pid" || fail "velmarin ended with status $? on $1: $(cat "$work/velmarin.log")"
+  velmarin_pid=""
+  peak_kb=$(tail -n 1 "$work/peak")
+}
+big_bytes=50000000
+echo aa >"$work/small.keys"
+{ echo aa; head -c "$big_bytes" /dev/zero | tr '\0' x; } >"$work/big.keys"
+measure_peak "$work/small.keys"
+small_kb=$peak_kb
+measure_peak "$work/big.keys"
+big_kb=$peak_kb
+rm -f "$work/big.keys"
+[ "$big_kb" -le $((small_kb + 3 * big_bytes / 1024)) ] ||
+  fail "a lesson of $big_bytes bytes took the window to $big_kb kB, from $small_kb kB on one line"
+echo "ok: a lesson of $big_bytes bytes peaks at $big_kb kB, one of a line at $small_kb kB"

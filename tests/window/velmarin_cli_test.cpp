@@ -1,5 +1,5 @@
 // The command line of velmarin: --help, --version, --keys-file and --record, anything else a usage
-// error worded as velmarin-replay words its own; a faulty key file or a record that cannot be
+// error worded as velmarin-replay words its own; a faulty or endless key file, or a record that cannot be
 // written is refused before any window opens, and the record is written as the program ends.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/memory_limit.h"
 #include "support/spawned_program.h"
 
 namespace velmarin {
@@ -115,6 +116,22 @@ TEST(VelmarinCommandLine, AFaultyKeyFileIsRefusedBeforeTheWindow) {
         EXPECT_EQ(got.status, c.status) << c.args << ": " << got.err;
         EXPECT_TRUE(got.err.starts_with(c.err_starts)) << c.args << ": " << got.err;
         EXPECT_EQ(got.out, "") << c.args;
+    }
+}
+
+// An endless key file is read no further than the limit and refused, within a memory bound that
+// reading it whole would break at once.
+TEST(VelmarinCommandLine, AnEndlessKeyFileIsRefusedAtTheLimit) {
+    const std::filesystem::path err =
+        std::filesystem::path(::testing::TempDir()) / "velmarin_cli_endless_err.txt";
+    for (const char* endless : {"--keys-file /dev/zero", "--keys-file - </dev/urandom"}) {
+        const std::string command = velmarin::testing::memory_limit_prefix(256) + " timeout 60 '" +
+                                    VELMARIN_WINDOW_PROGRAM + "' " + endless + " 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 2) << endless;
+        const std::string shown =
+            std::string(endless).ends_with("/dev/zero") ? "/dev/zero" : "standard input";
+        EXPECT_EQ(slurp(err), "velmarin: " + shown + ": larger than 64 MB\n") << endless;
     }
 }
 

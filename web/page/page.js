@@ -111,7 +111,9 @@ var velmarinPage = (function () {
     if (!composing) resetField();
   }
 
-  typing.addEventListener('input', afterEdit);
+  typing.addEventListener('input', function (event) {
+    if (event.isTrusted) afterEdit(); // only what the user typed
+  });
   typing.addEventListener('compositionstart', function () { composing = true; });
   typing.addEventListener('compositionend', function () {
     composing = false;
@@ -157,7 +159,7 @@ var velmarinPage = (function () {
   // the program takes nothing from such a keydown, and the field's text follows.
   window.addEventListener('keydown', function (event) {
     keyedText = '';
-    if (!screen || event.isComposing) return;
+    if (!screen || !event.isTrusted || event.isComposing) return; // only the user's own keys
     var at = strings(event.key || '', event.code || '');
     var taken = Module._velmarin_key_down(screen, at[0], at[1], event.ctrlKey, event.altKey, event.metaKey,
                                           event.repeat);
@@ -168,7 +170,7 @@ var velmarinPage = (function () {
   }, true);
   window.addEventListener('keyup', function (event) {
     keyedText = '';
-    if (screen) Module._velmarin_key_up(screen, strings(event.code || '', '')[0]);
+    if (screen && event.isTrusted) Module._velmarin_key_up(screen, strings(event.code || '', '')[0]);
   }, true);
 
   Array.prototype.forEach.call(document.querySelectorAll('#keys button'), function (button) {
@@ -249,8 +251,13 @@ var velmarinPage = (function () {
 var Module = {
   print: function () {},
   printErr: function (text) { console.warn(text); },
+  // A reload would keep a lesson that stopped the program: the link starts the page without it.
   onAbort: function (what) {
     velmarin.state = 'ended';
-    velmarinPage.setLine('The program stopped: ' + what + '. Reload the page to start it again.');
+    velmarinPage.setLine('The program stopped: ' + what + '. ');
+    var again = document.createElement('a');
+    again.href = location.href.split('#')[0];
+    again.textContent = 'Start it again without a lesson.';
+    document.getElementById('line').appendChild(again);
   },
 };

@@ -290,7 +290,7 @@ test('axe-core finds nothing on any screen, in the desktop and the phone layout'
       await typeKeys(page, keys);
       await waitState(page, state || 'waiting');
       if (what === 'a curve') await altKey(page, 'h'); // with the line saying what is heard
-      await page.addScriptTag({ content: axeSource });
+      await page.evaluate(axeSource); // run by the test's own protocol, which the page's policy leaves alone
       const result = await page.evaluate(() => axe.run(document, {
         runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
       }));

@@ -130,6 +130,51 @@ test('a bad #keys= link shows the runner\'s message and starts without it', asyn
   await page.close();
 });
 
+test('a #keys= link too long to play is refused, and the page starts without it', async (engine) => {
+  const page = await engine.open(`${siteUrl}#keys=${'a'.repeat(300000)}`);
+  await page.waitState('waiting');
+  const line = await readLine(page);
+  check(line.startsWith('The lesson link was not typed: ') && line.includes('more than the 65536'),
+        `the line reads "${line.slice(0, 200)}"`);
+  await expectScreen(page, '', 'the title screen');
+  await typeKeys(page, 'a');
+  await page.waitState('waiting');
+  await expectScreen(page, 'a', 'the help page');
+  await page.close();
+});
+
+test('key events the browser did not make from real input are not keys', async (engine) => {
+  const page = await engine.open(siteUrl);
+  await page.waitState('waiting');
+  await page.evaluate(() => {
+    for (let i = 0; i < 100000; ++i) {
+      for (const type of ['keydown', 'keyup']) {
+        window.dispatchEvent(new KeyboardEvent(type, { key: 'a', code: 'KeyA', bubbles: true }));
+      }
+    }
+  });
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  check((await page.evaluate(() => window.velmarin.state)) === 'waiting', 'the program left waiting');
+  await expectScreen(page, '', 'the title screen after a storm of untrusted keys');
+  await typeKeys(page, 'a');
+  await page.waitState('waiting');
+  await expectScreen(page, 'a', 'the help page after a real key');
+  await page.close();
+});
+
+test('when the program stops, the line links to the page without its lesson', async (engine) => {
+  const page = await engine.open(`${siteUrl}#keys=aa`);
+  await page.waitState('waiting');
+  const seen = await page.evaluate(() => {
+    Module.onAbort('OOM');
+    const line = document.getElementById('line');
+    return { text: line.textContent, links: [...line.querySelectorAll('a')].map((a) => a.href) };
+  });
+  check(seen.text.startsWith('The program stopped: OOM. ') && !seen.text.includes('Reload'), `the line reads "${seen.text}"`);
+  check(seen.links.length === 1 && seen.links[0] === siteUrl, `links: ${seen.links.join(' ')}`);
+  await page.close();
+});
+
 test('the line under the picture says how to type Ctrl+T in this browser', async (engine) => {
   const page = await engine.open(siteUrl);
   await page.waitState('waiting');
@@ -220,6 +265,30 @@ chromiumTest('waiting for a key on a graph runs no timer', async (engine) => {
   check(timers === 0, `${timers} timers set in 1.5 s of waiting`);
   check((await page.evaluate(() => window.velmarin.state)) === 'waiting', 'the state left waiting');
   await page.close();
+});
+
+chromiumTest('the page runs under its Content-Security-Policy, which refuses a script of anyone else', async (engine) => {
+  for (const url of [siteUrl, singleUrl]) {
+    const page = puppeteerPage(await engine.browser.newPage());
+    await page.puppeteer.evaluateOnNewDocument(() => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation', (e) => window.violations.push(e.violatedDirective));
+    });
+    await page.puppeteer.goto(`${url}#keys=${encodeURIComponent(sinCurve)}`);
+    await page.waitState('waiting');
+    await expectScreen(page, sinCurve, 'the lesson\'s curve');
+    check((await page.evaluate(() => window.violations)).length === 0,
+          `${url}: violations ${await page.evaluate(() => window.violations.join(' '))}`);
+    const injected = await page.evaluate(() => new Promise((resolve) => {
+      const script = document.createElement('script');
+      script.textContent = 'window.injected = true;';
+      document.body.appendChild(script);
+      setTimeout(() => resolve({ ran: window.injected === true, violations: window.violations.slice() }), 100);
+    }));
+    check(!injected.ran && injected.violations.some((d) => d.startsWith('script-src')),
+          `${url}: an injected script ran ${injected.ran}, violations ${injected.violations.join(' ')}`);
+    await page.close();
+  }
 });
 
 chromiumTest('a key held down into the form counts there only after release and a new press', async (engine) => {
