@@ -18,14 +18,14 @@ namespace velmarin {
 namespace {
 
 // clang-format off
-// The program's memory never grows (no ALLOW_MEMORY_GROWTH), so one view of the canvas
-// picture's pixels, made here, serves every present.
-EM_JS(void, page_connect, (void* screen, const std::uint8_t* rgba, int width, int height), {
-    velmarinPage.connect(screen, new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width, height);
-});
+// The page views the canvas picture's pixels in the program's memory; when that memory grows, its
+// buffer is a new one, and present makes the view again.
+EM_JS(void, page_connect, (void* screen), { velmarinPage.connect(screen); });
 EM_JS(void, page_set_state, (int state), { velmarinPage.setState(state); });
 EM_JS(void, page_set_line, (const char* text), { velmarinPage.setLine(UTF8ToString(text)); });
-EM_JS(void, page_present, (int first_row, int rows), { velmarinPage.present(first_row, rows); });
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, int first_row, int rows), {
+    velmarinPage.present(HEAPU8.buffer, rgba, width, height, first_row, rows);
+});
 EM_JS(void, page_place_canvas, (int w, int h, int whole_rows), { velmarinPage.placeCanvas(w, h, whole_rows); });
 EM_JS(void, page_wake, (), { velmarinPage.wake(); });
 // Resolves after `ms` (never when it is negative), or at the next key when wake_on_key is set.
@@ -39,7 +39,7 @@ constexpr std::string_view ended_line = ended_text;
 }  // namespace
 
 WebScreen::WebScreen() {
-    page_connect(this, canvas_.rgba(), screen_width_px, screen_height_px);
+    page_connect(this);
     access_.connect(this);
 }
 
@@ -192,7 +192,8 @@ const PictureRect& WebScreen::layout(int out_w, int out_h) {
 // rows of one line of text.
 void WebScreen::present_picture(bool with_cursor) {
     const RowSpan rows = canvas_.update(model_, with_cursor);
-    if (rows.count > 0) page_present(rows.first, rows.count);
+    if (rows.count > 0)
+        page_present(canvas_.rgba(), screen_width_px, screen_height_px, rows.first, rows.count);
     access_.presented(model_, now_s());
 }
 

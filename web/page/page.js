@@ -24,7 +24,7 @@ var velmarinPage = (function () {
   var scratchBytes = 128; // two strings of a key event: its key value and its code
   var screen = 0;
   var scratch = 0;
-  var picture = null; // the ImageData over the program's canvas picture
+  var picture = null; // the ImageData over the program's canvas picture, made at the first present
   var sleeping = null; // { timer, wakeOnKey, resolve } while the program sleeps
   // The text field holds one invisible character, so that a soft keyboard's Backspace always has
   // something to delete; `seen` is what the field held at the last look.
@@ -210,10 +210,8 @@ var velmarinPage = (function () {
 
   return {
     screen: function () { return screen; }, // the program's screen, for print.js
-    // `pixels` views the program's canvas picture, 4 bytes a pixel, for as long as the page lives.
-    connect: function (screenAddress, pixels, width, height) {
+    connect: function (screenAddress) {
       screen = screenAddress;
-      picture = new ImageData(pixels, width, height);
       scratch = Module._malloc(scratchBytes);
       layout();
       canvas.focus({ preventScroll: true });
@@ -224,9 +222,13 @@ var velmarinPage = (function () {
     setLine: function (text) {
       line.textContent = text || helpText;
     },
-    // Rows first to first + rows - 1 of the picture changed.
-    present: function (first, rows) {
-      context.putImageData(picture, 0, 0, 0, first, picture.width, rows);
+    // Rows first to first + rows - 1 of the picture at `address` in the program's memory changed.
+    // One view of it serves until the memory grows and its buffer is replaced.
+    present: function (buffer, address, width, height, first, rows) {
+      if (!picture || picture.data.buffer !== buffer || picture.data.byteOffset !== address) {
+        picture = new ImageData(new Uint8ClampedArray(buffer, address, width * height * 4), width, height);
+      }
+      context.putImageData(picture, 0, 0, 0, first, width, rows);
     },
     placeCanvas: function (width, height, wholeRows) {
       var ratio = window.devicePixelRatio || 1;

@@ -162,6 +162,17 @@ test('key events the browser did not make from real input are not keys', async (
   await page.close();
 });
 
+test('the picture keeps showing once the program\'s memory has grown', async (engine) => {
+  const page = await engine.open(siteUrl);
+  await page.waitState('waiting');
+  // More than the 16 MB the page starts with: the memory grows, and its buffer is a new one.
+  check(await page.evaluate(() => Module._malloc(48 << 20) !== 0), 'the program\'s memory did not grow');
+  await typeKeys(page, 'aax');
+  await page.waitState('waiting');
+  await expectScreen(page, 'aax', 'the form after the memory grew');
+  await page.close();
+});
+
 test('when the program stops, the line links to the page without its lesson', async (engine) => {
   const page = await engine.open(`${siteUrl}#keys=aa`);
   await page.waitState('waiting');
