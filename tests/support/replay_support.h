@@ -80,10 +80,10 @@ struct ReplayRedirects {
 inline int run_replay(const std::vector<std::string>& args, const ReplayRedirects& to) {
     std::string command = to.prefix.empty() ? std::string() : to.prefix + " ";
     command += shell_quoted(VELMARIN_REPLAY);
-    for (const std::string& arg : args) command += " " + shell_quoted(arg);
-    if (!to.out.empty()) command += " >" + shell_quoted(to.out.string());
-    if (!to.err.empty()) command += " 2>" + shell_quoted(to.err.string());
-    command += " <" + (to.in.empty() ? std::string("/dev/null") : shell_quoted(to.in.string()));
+    for (const std::string& arg : args) command.append(" ").append(shell_quoted(arg));
+    if (!to.out.empty()) command.append(" >").append(shell_quoted(to.out.string()));
+    if (!to.err.empty()) command.append(" 2>").append(shell_quoted(to.err.string()));
+    command.append(" <").append(to.in.empty() ? std::string("/dev/null") : shell_quoted(to.in.string()));
     const int raw = std::system(command.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
