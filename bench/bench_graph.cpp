@@ -18,9 +18,9 @@
 #include "graph/curve.h"
 #include "graph/derivative.h"
 #include "graph/graph_screen.h"
-#include "settings/program.h"
 #include "platform/virtual_screen.h"
 #include "run_benchmarks.h"
+#include "settings/program.h"
 
 namespace velmarin {
 namespace {
