@@ -41,31 +41,33 @@ double column_x(int column) {
     return x_first + (x_last - x_first) * column / (column_count - 1);
 }
 
-// The program's own road: the translator and the compiled form made once, as the peers parse
-// once (a graph translates and compiles once for its curve pass), then all columns at once as
-// the curve pass asks for them, their x and u worked out on every fill as the peers work out
-// their x.
+// The program's own road, as the curve pass takes it: the function translated once, as the peers
+// parse once, then on every fill compiled for the pass, its columns added to a batch (their x
+// worked out as the peers work out theirs), evaluated together and read back one by one.
 struct OurFunction {
     CodeTable code;
     RegisterStack stack;
     Memories memories;
-    PassFunction pass;
-    Columns x{};
-    Columns u{};
-    std::array<std::uint8_t, column_count> failed{};
+    PlotState plot;
+    ColumnBatch batch;
 
     explicit OurFunction(const Function& f) {
         VirtualScreen screen;
         translate_function(std::string(f.text) + " ", f.notation, code, screen);
-        pass = prepare_pass(code);
+        plot.lower_limit = -1.0;
     }
     void fill(Columns& out) {
-        for (int i = 0; i < column_count; ++i) {  // as the curve pass adds each column to its batch
-            x[static_cast<std::size_t>(i)] = column_x(i);
-            u[static_cast<std::size_t>(i)] = i;
-        }
-        if (!evaluate_columns(pass, code, stack, memories, -1.0, x, u, out, failed)) {
-            out.fill(std::nan(""));  // every benchmark function takes the compiled form
+        const PassFunction pass = prepare_pass(code);
+        batch.count = 0;
+        for (int i = 0; i < column_count; ++i) batch.add(column_x(i), i);
+        evaluate_batch(batch, pass, code, stack, memories, plot.lower_limit);
+        for (int i = 0; i < column_count; ++i) {
+            plot.x = batch.x[static_cast<std::size_t>(i)];
+            plot.column = i;
+            plot.connect_flag = true;
+            const double f = batch_value(batch, i, code, stack, memories, plot);
+            plot.last_value = f;
+            out[static_cast<std::size_t>(i)] = f;
         }
     }
 };
@@ -175,6 +177,9 @@ std::vector<std::string> correctness_gate() {
     };
     for (const Function& f : functions) {
         OurFunction ours(f);
+        if (!prepare_pass(ours.code).compiled) {
+            failures.push_back("velmarin on \"" + std::string(f.name) + "\": not compiled for the pass");
+        }
         add(disagreements("velmarin", f, ours));
         PlainFunction plain(f);
         add(disagreements("plain", f, plain));

@@ -432,7 +432,9 @@ __attribute__((flatten)) bool run_blocks_portable(const CompiledFunction& f, std
     return portable_loops::run_blocks(f, xs, us, fallback, values, failed, slots);
 }
 
-bool avx2_runs_here() {
+}  // namespace
+
+bool avx2_loops_run_here() {
 #ifdef VELMARIN_AVX2_BUILD
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 #else
@@ -440,19 +442,21 @@ bool avx2_runs_here() {
 #endif
 }
 
-}  // namespace
+BlockLoops block_loops_for(const char* setting) {
+    if (setting != nullptr && std::string_view(setting) == "portable") return BlockLoops::portable;
+    return avx2_loops_run_here() ? BlockLoops::avx2 : BlockLoops::portable;
+}
 
 BlockLoops preferred_block_loops() {
-    const char* chosen = std::getenv("VELMARIN_BLOCK_LOOPS");
-    if (chosen != nullptr && std::string_view(chosen) == "portable") return BlockLoops::portable;
-    return avx2_runs_here() ? BlockLoops::avx2 : BlockLoops::portable;
+    static const BlockLoops chosen = block_loops_for(std::getenv("VELMARIN_BLOCK_LOOPS"));
+    return chosen;
 }
 
 bool run_compiled(const CompiledFunction& f, std::span<const double> xs, std::span<const double> us,
                   double fallback, std::span<double> values, std::span<std::uint8_t> failed,
                   SlotBlocks& slots) {
 #ifdef VELMARIN_AVX2_BUILD
-    if (f.loops == BlockLoops::avx2 && avx2_runs_here()) {
+    if (f.loops == BlockLoops::avx2 && avx2_loops_run_here()) {
         return run_blocks_avx2(f, xs, us, fallback, values, failed, slots);
     }
 #endif

@@ -39,9 +39,15 @@ struct Operation {
 // processor.
 enum class BlockLoops : std::uint8_t { avx2, portable };
 
-// avx2 where the processor has AVX2 and FMA and the program carries that build; portable
-// otherwise, and whenever the environment holds VELMARIN_BLOCK_LOOPS=portable, so that any
-// machine can run the portable loops.
+// Whether this processor has AVX2 and FMA and the program carries that build of the loops.
+bool avx2_loops_run_here();
+
+// The loops for a value of VELMARIN_BLOCK_LOOPS (nullptr when it is not set): avx2 where they run
+// here, portable otherwise and whenever the value is "portable", so that any machine can run the
+// portable loops.
+BlockLoops block_loops_for(const char* setting);
+
+// The loops for the environment the program started in, read once: every pass compiles.
 BlockLoops preferred_block_loops();
 
 inline constexpr int max_operations = code_positions;

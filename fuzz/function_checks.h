@@ -130,6 +130,7 @@ inline std::string compare_pass_wide(const CurveRun& start, const CurveRun& plai
         columns[static_cast<std::size_t>(i)] = i;
     }
     for (const BlockLoops loops : {BlockLoops::avx2, BlockLoops::portable}) {
+        if (loops == BlockLoops::avx2 && !avx2_loops_run_here()) continue;  // it would run the portable ones
         PassFunction pass = prepare_pass(start.code);
         if (!pass.compiled) return {};
         pass.compiled->loops = loops;

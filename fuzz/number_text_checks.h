@@ -85,7 +85,9 @@ inline bool fixed_shape(std::string_view t) {
 
 inline std::string check_fields(double x) {
     const std::string own = number_text(x);
-    const std::string overflow = "%" + own.substr(own[0] == ' ' ? 1 : 0) + " ";
+    std::string overflow = "%";
+    overflow.append(own, own[0] == ' ' ? 1 : 0);
+    overflow.push_back(' ');
     const double size = std::fabs(x);
 
     const std::string fixed = formatted_text("###.####", x);

@@ -11,6 +11,8 @@
 
 #include "platform/std_fallbacks.h"
 
+// The texts are built by appending to the end: gcc 12 at -O3 warns falsely (-Wrestrict) inside the
+// library's insertion at the front, which "x" + s and assigning a literal compile to.
 namespace velmarin {
 namespace {
 
@@ -107,9 +109,11 @@ std::string non_finite_text(double x) {
 // What print_formatted writes when the value does not fit its field: a percent sign, the number's
 // own text without its blank, and one blank.
 std::string overflow_text(double x) {
-    std::string text = number_text(x);
-    if (!text.empty() && text.front() == ' ') text.erase(0, 1);
-    return "%" + text + " ";
+    const std::string number = number_text(x);
+    std::string text = "%";
+    text.append(number, number.starts_with(' ') ? 1 : 0);
+    text.push_back(' ');
+    return text;
 }
 
 // "###.####": four decimals, right-aligned in 8 characters, a leading 0 before the point.
@@ -120,7 +124,7 @@ std::string fixed_field_text(double x) {
     const int before_point = d.digits.empty() ? 0 : d.exponent + 1;
     std::string integer_part;
     for (int i = 0; i < before_point; ++i) integer_part.push_back(digit_at(d, i));
-    if (integer_part.empty()) integer_part = "0";
+    if (integer_part.empty()) integer_part.push_back('0');
     const int sign_width = d.negative ? 1 : 0;
     if (sign_width + static_cast<int>(integer_part.size()) > kFixedIntegerPositions) return overflow_text(x);
 
@@ -138,26 +142,31 @@ std::string fixed_field_text(double x) {
 // a minus, 0, the point and one digit fewer, with the exponent one larger.
 std::string scientific_field_text(double x, int mantissa_digits) {
     const DecimalDigits exact = decimal_digits(x);
-    if (exact.digits.empty())
-        return " 0." + std::string(static_cast<std::size_t>(mantissa_digits - 1), '0') + "E+00";
-
     std::string text;
+    if (exact.digits.empty()) {
+        text += " 0.";
+        text.append(static_cast<std::size_t>(mantissa_digits - 1), '0');
+        text += "E+00";
+        return text;
+    }
+
     int exponent = 0;
     if (exact.negative) {
         const DecimalDigits d = round_digits(exact, mantissa_digits - 1);
         exponent = d.exponent + 1;
-        text = "-0.";
+        text += "-0.";
         for (int i = 0; i < mantissa_digits - 1; ++i) text.push_back(digit_at(d, i));
     } else {
         const DecimalDigits d = round_digits(exact, mantissa_digits);
         exponent = d.exponent;
-        text = " ";
+        text.push_back(' ');
         text.push_back(digit_at(d, 0));
         text.push_back('.');
         for (int i = 1; i < mantissa_digits; ++i) text.push_back(digit_at(d, i));
     }
     if (exponent > kMaxFieldExponent || exponent < -kMaxFieldExponent) return overflow_text(x);
-    return text + exponent_text(exponent);
+    text += exponent_text(exponent);
+    return text;
 }
 
 bool is_digit(char c) {
@@ -171,29 +180,41 @@ std::string number_text(double x) {
     const DecimalDigits d = decimal_digits(x);
     if (d.digits.empty()) return " 0";
 
-    const std::string sign = d.negative ? "-" : " ";
+    std::string text(1, d.negative ? '-' : ' ');
     const int count = static_cast<int>(d.digits.size());
     const int before_point = d.exponent + 1;  // digits left of the point; 0 or less below one
 
     if (before_point >= count) {
         // A whole number: the digits and the zeros up to the point.
         if (static_cast<std::size_t>(before_point) <= kMaxPlainWidth) {
-            return sign + d.digits + std::string(static_cast<std::size_t>(before_point - count), '0');
+            text += d.digits;
+            text.append(static_cast<std::size_t>(before_point - count), '0');
+            return text;
         }
     } else if (before_point >= 1) {
         // The point falls inside the digits.
         if (d.digits.size() + 1 <= kMaxPlainWidth) {
             const auto split = static_cast<std::size_t>(before_point);
-            return sign + d.digits.substr(0, split) + "." + d.digits.substr(split);
+            text.append(d.digits, 0, split);
+            text.push_back('.');
+            text.append(d.digits, split);
+            return text;
         }
     } else if (count - before_point <= kMaxFractionPlaces) {
         // Every digit lies after the point: no leading 0.
-        return sign + "." + std::string(static_cast<std::size_t>(-before_point), '0') + d.digits;
+        text.push_back('.');
+        text.append(static_cast<std::size_t>(-before_point), '0');
+        text += d.digits;
+        return text;
     }
 
-    std::string text = sign + d.digits.substr(0, 1);
-    if (count > 1) text += "." + d.digits.substr(1);
-    return text + exponent_text(d.exponent);
+    text.push_back(d.digits.front());
+    if (count > 1) {
+        text.push_back('.');
+        text.append(d.digits, 1);
+    }
+    text += exponent_text(d.exponent);
+    return text;
 }
 
 // The exact double of a single value, so its full stored digits show.
@@ -264,7 +285,8 @@ double text_value(std::string_view s) {
         }
         if (exponent_negative) exponent = -exponent;
     }
-    clean += "e" + std::to_string(exponent);
+    clean.push_back('e');
+    clean += std::to_string(exponent);
 
     double magnitude = 0.0;
     const auto result = velmarin::from_chars(clean.data(), clean.data() + clean.size(), magnitude);

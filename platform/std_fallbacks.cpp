@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+// The texts are built by appending to the end: gcc 12 at -O3 warns falsely (-Wrestrict) inside the
+// library's insertion at the front, which "x" + s compiles to.
 namespace velmarin::fallback {
 namespace {
 
@@ -53,7 +55,9 @@ Decimal from_scientific(std::string_view text) {
 }
 
 double value_of(const Decimal& d) {
-    const std::string text = d.digits + "e" + std::to_string(d.exponent);
+    std::string text = d.digits;
+    text.push_back('e');
+    text += std::to_string(d.exponent);
     return std::strtod(text.c_str(), nullptr);
 }
 
@@ -98,7 +102,8 @@ std::string exponent_suffix(int power) {
     std::string text = power < 0 ? "e-" : "e+";
     const int magnitude = power < 0 ? -power : power;
     if (magnitude < 10) text.push_back('0');
-    return text + std::to_string(magnitude);
+    text += std::to_string(magnitude);
+    return text;
 }
 
 bool is_digit(char c) {
@@ -126,25 +131,36 @@ std::to_chars_result to_chars_scientific(char* first, char* last, double x, int 
 // longer; a plain whole number is written with its exact digits.
 std::to_chars_result to_chars_shortest(char* first, char* last, double x) {
     if (!std::isfinite(x)) return copy_out(first, last, non_finite(x));
-    const std::string sign = std::signbit(x) ? "-" : "";
-    if (x == 0.0) return copy_out(first, last, sign + "0");
+    std::string text = std::signbit(x) ? "-" : "";
+    if (x == 0.0) {
+        text.push_back('0');
+        return copy_out(first, last, text);
+    }
     const Decimal d = shortest_decimal(std::fabs(x));
     const int count = static_cast<int>(d.digits.size());
     const int lowest_plain = count == 1 ? -3 : -(count + 3);
     const int highest_plain = count == 1 ? 4 : 5;
-    if (d.exponent < lowest_plain || d.exponent > highest_plain) {
-        std::string text = sign + d.digits.substr(0, 1);
-        if (count > 1) text += "." + d.digits.substr(1);
-        return copy_out(first, last, text + exponent_suffix(d.exponent + count - 1));
-    }
-    if (d.exponent >= 0) return copy_out(first, last, sign + printed("%.*f", 0, std::fabs(x)));
     const int before_point = count + d.exponent;
-    if (before_point > 0) {
+    if (d.exponent < lowest_plain || d.exponent > highest_plain) {
+        text.push_back(d.digits.front());
+        if (count > 1) {
+            text.push_back('.');
+            text.append(d.digits, 1);
+        }
+        text += exponent_suffix(d.exponent + count - 1);
+    } else if (d.exponent >= 0) {
+        text += printed("%.*f", 0, std::fabs(x));
+    } else if (before_point > 0) {
         const auto split = static_cast<std::size_t>(before_point);
-        return copy_out(first, last, sign + d.digits.substr(0, split) + "." + d.digits.substr(split));
+        text.append(d.digits, 0, split);
+        text.push_back('.');
+        text.append(d.digits, split);
+    } else {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-before_point), '0');
+        text += d.digits;
     }
-    return copy_out(first, last,
-                    sign + "0." + std::string(static_cast<std::size_t>(-before_point), '0') + d.digits);
+    return copy_out(first, last, text);
 }
 
 std::from_chars_result from_chars(const char* first, const char* last, double& value) {

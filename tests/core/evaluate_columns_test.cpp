@@ -40,12 +40,23 @@ void expect_same_bits(double a, double b, const std::string& what) {
         << what << ": " << a << " vs " << b;
 }
 
-// Both builds of the block loops, whatever this processor would pick.
-constexpr BlockLoops both_loops[] = {BlockLoops::avx2, BlockLoops::portable};
+// The pass-wide evaluation with each build of the block loops, whatever this processor would
+// pick; the AVX2 one is skipped where it cannot run (run_compiled would take the portable one).
+class EvaluateColumns : public ::testing::TestWithParam<BlockLoops> {
+protected:
+    void SetUp() override {
+        if (GetParam() == BlockLoops::avx2 && !avx2_loops_run_here()) {
+            GTEST_SKIP() << "no AVX2 and FMA on this processor, or no AVX2 build of the loops";
+        }
+    }
+};
 
-const char* loops_name(BlockLoops loops) {
-    return loops == BlockLoops::avx2 ? "avx2 loops" : "portable loops";
+std::string loops_name(const ::testing::TestParamInfo<BlockLoops>& loops) {
+    return loops.param == BlockLoops::avx2 ? "avx2" : "portable";
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, EvaluateColumns, ::testing::Values(BlockLoops::avx2, BlockLoops::portable),
+                         loops_name);
 
 // The pass function of code, running the given loops.
 PassFunction pass_with(const CodeTable& code, BlockLoops loops) {
@@ -99,19 +110,21 @@ TEST(CompileFunction, TakesOnlyFunctionsOfXAndU) {
 }
 
 // VELMARIN_BLOCK_LOOPS=portable makes any processor run the portable loops; compile_function
-// takes the preferred ones.
+// takes the ones of the environment the tests started in (they run again with the setting).
 TEST(BlockLoops, TheEnvironmentChoosesThePortableLoops) {
-    const char* const name = "VELMARIN_BLOCK_LOOPS";
-    const char* const set = std::getenv(name);
-    const std::optional<std::string> kept = set != nullptr ? std::optional<std::string>(set) : std::nullopt;
+    const BlockLoops here = avx2_loops_run_here() ? BlockLoops::avx2 : BlockLoops::portable;
+    struct Case {
+        const char* setting;
+        BlockLoops loops;
+    };
+    const Case cases[] = {{nullptr, here}, {"portable", BlockLoops::portable}, {"avx2", here}, {"", here}};
+    for (const Case& c : cases)
+        EXPECT_EQ(block_loops_for(c.setting), c.loops) << (c.setting ? c.setting : "unset");
+
+    EXPECT_EQ(preferred_block_loops(), block_loops_for(std::getenv("VELMARIN_BLOCK_LOOPS")));
     CodeTable code;
     ASSERT_TRUE(translate("sin x", Notation::aos, code));
-    ::setenv(name, "portable", 1);
-    EXPECT_EQ(preferred_block_loops(), BlockLoops::portable);
-    EXPECT_EQ(compile_function(code)->loops, BlockLoops::portable);
-    ::unsetenv(name);
     EXPECT_EQ(compile_function(code)->loops, preferred_block_loops());
-    if (kept) ::setenv(name, kept->c_str(), 1);
 }
 
 // Over the whole range taken and, more densely, near 1, where the products are trusted closer
@@ -175,7 +188,8 @@ TEST(ExactPower, ProductsAgreeWithPowWheneverTheyClaimTo) {
 // Every operation on the values at the edges of the doubles (signed zeros, subnormals, the
 // ends of the range, infinities, NaNs with any payload) and on random bit patterns: the
 // pass-wide evaluation gives the plain evaluator's bits and its domain errors.
-TEST(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
+TEST_P(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
+    const BlockLoops loops = GetParam();
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     std::vector<double> xs{-0.0,          0.0,      -0.5,      0.5,     -2.5,    2.5,   0x1p52 + 0.5,
@@ -194,22 +208,20 @@ TEST(EvaluateColumns, EdgeValuesGiveThePlainEvaluatorsBits) {
         CodeTable code;
         ASSERT_TRUE(translate(text, Notation::aos, code));
         ASSERT_TRUE(compile_function(code).has_value());
-        for (const BlockLoops loops : both_loops) {
-            SCOPED_TRACE(std::string(text) + ", " + loops_name(loops));
-            std::vector<double> values(xs.size());
-            std::vector<std::uint8_t> failed(xs.size());
-            RegisterStack stack;
-            Memories memories;
-            ASSERT_TRUE(evaluate_columns(pass_with(code, loops), code, stack, memories, lower_limit, xs, us,
-                                         values, failed));
-            for (std::size_t k = 0; k < xs.size(); ++k) {
-                RegisterStack plain_stack;
-                Memories plain_memories;
-                PlotState plot{.x = xs[k], .column = us[k], .connect_flag = true, .lower_limit = lower_limit};
-                const double plain = evaluate(code, plain_stack, plain_memories, plot);
-                expect_same_bits(values[k], plain, "x = " + std::to_string(xs[k]));
-                EXPECT_EQ(failed[k], plot.connect_flag ? 0 : 1) << xs[k];
-            }
+        SCOPED_TRACE(text);
+        std::vector<double> values(xs.size());
+        std::vector<std::uint8_t> failed(xs.size());
+        RegisterStack stack;
+        Memories memories;
+        ASSERT_TRUE(evaluate_columns(pass_with(code, loops), code, stack, memories, lower_limit, xs, us,
+                                     values, failed));
+        for (std::size_t k = 0; k < xs.size(); ++k) {
+            RegisterStack plain_stack;
+            Memories plain_memories;
+            PlotState plot{.x = xs[k], .column = us[k], .connect_flag = true, .lower_limit = lower_limit};
+            const double plain = evaluate(code, plain_stack, plain_memories, plot);
+            expect_same_bits(values[k], plain, "x = " + std::to_string(xs[k]));
+            EXPECT_EQ(failed[k], plot.connect_flag ? 0 : 1) << xs[k];
         }
     }
 }
@@ -378,7 +390,8 @@ bool batched_pass(MachineState& m, BlockLoops loops, const std::vector<double>& 
     return true;
 }
 
-TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
+TEST_P(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
+    const BlockLoops loops = GetParam();
     RandomText random(20261222u);
     constexpr int texts = 12000;
     constexpr double steps[] = {1.0, 1.0, 2.0, 3.0, 7.0, 10.0, 64.0, 320.0, 0.75, 5.5, 0.25};
@@ -426,24 +439,21 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
 
         std::vector<std::uint8_t> plain_failed;
         const std::vector<double> plain_values = plain_pass(plain, xs, columns, lower_limit, plain_failed);
-        for (const BlockLoops loops : both_loops) {
-            SCOPED_TRACE(loops_name(loops));
-            MachineState fast = before;
-            std::vector<double> values(xs.size(), -7.0);
-            std::vector<std::uint8_t> failed(xs.size(), 9);
-            if (!batched_pass(fast, loops, xs, columns, lower_limit, values, failed)) {
-                expect_same_machine(fast, before);  // refused: nothing done
-                EXPECT_EQ(values, std::vector<double>(xs.size(), -7.0));
-                continue;
-            }
-            compiled += loops == BlockLoops::avx2 ? 1 : 0;
-            for (std::size_t k = 0; k < xs.size(); ++k) {
-                expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
-                EXPECT_EQ(failed[k], plain_failed[k]) << "column " << columns[k];
-            }
-            expect_same_machine(fast, plain);
-            if (::testing::Test::HasFailure()) return;
+        MachineState fast = before;
+        std::vector<double> values(xs.size(), -7.0);
+        std::vector<std::uint8_t> failed(xs.size(), 9);
+        if (!batched_pass(fast, loops, xs, columns, lower_limit, values, failed)) {
+            expect_same_machine(fast, before);  // refused: nothing done
+            EXPECT_EQ(values, std::vector<double>(xs.size(), -7.0));
+            continue;
         }
+        ++compiled;
+        for (std::size_t k = 0; k < xs.size(); ++k) {
+            expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
+            EXPECT_EQ(failed[k], plain_failed[k]) << "column " << columns[k];
+        }
+        expect_same_machine(fast, plain);
+        if (::testing::Test::HasFailure()) return;
     }
     EXPECT_GT(compiled, texts / 2);
     // The plain evaluator rebuilds the state only after functions that leave a value nothing else
@@ -454,7 +464,8 @@ TEST(EvaluateColumns, AgreesBitForBitWithThePlainEvaluator) {
 // Passes of one to twelve columns ending at each edge value (the NaNs of both signs among
 // them), with functions that leave values of their own in registers, memories and cells: the
 // machine left behind is the plain evaluator's to the bit, NaN signs and payloads included.
-TEST(EvaluateColumns, EdgeValuesLeaveThePlainEvaluatorsMachine) {
+TEST_P(EvaluateColumns, EdgeValuesLeaveThePlainEvaluatorsMachine) {
+    const BlockLoops loops = GetParam();
     constexpr double inf = std::numeric_limits<double>::infinity();
     constexpr double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<double> edges{-0.0, 0.0,  -2.5, 0x1p-251, 1e300, -1e300, 5e-324, inf,  -inf,
@@ -478,32 +489,29 @@ TEST(EvaluateColumns, EdgeValuesLeaveThePlainEvaluatorsMachine) {
         MachineState start;
         ASSERT_TRUE(translate(c.text, c.notation, start.code));
         for (int r = 1; r <= register_count; ++r) start.stack[r] = -nan + r;  // NaNs before the pass
-        for (const BlockLoops loops : both_loops) {
-            const PassFunction pass = pass_with(start.code, loops);
-            ASSERT_TRUE(pass.compiled.has_value()) << c.text;
-            for (std::size_t end = 1; end <= edges.size(); ++end) {
-                SCOPED_TRACE(std::string(c.text) + ", " + loops_name(loops) + ", pass ending at column " +
-                             std::to_string(end - 1));
-                const std::size_t first = end > 12 ? end - 12 : 0;
-                const std::vector<double> xs(edges.begin() + static_cast<std::ptrdiff_t>(first),
-                                             edges.begin() + static_cast<std::ptrdiff_t>(end));
-                std::vector<double> columns(xs.size());
-                for (std::size_t k = 0; k < xs.size(); ++k) columns[k] = static_cast<double>(first + k);
-                MachineState plain = start;
-                std::vector<std::uint8_t> plain_failed;
-                const std::vector<double> plain_values = plain_pass(plain, xs, columns, -1.0, plain_failed);
-                MachineState fast = start;
-                std::vector<double> values(xs.size());
-                std::vector<std::uint8_t> failed(xs.size());
-                ASSERT_TRUE(evaluate_columns(pass, fast.code, fast.stack, fast.memories, -1.0, xs, columns,
-                                             values, failed));
-                for (std::size_t k = 0; k < xs.size(); ++k) {
-                    expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
-                    EXPECT_EQ(failed[k], plain_failed[k]);
-                }
-                expect_same_machine(fast, plain);
-                if (::testing::Test::HasFailure()) return;
+        const PassFunction pass = pass_with(start.code, loops);
+        ASSERT_TRUE(pass.compiled.has_value()) << c.text;
+        for (std::size_t end = 1; end <= edges.size(); ++end) {
+            SCOPED_TRACE(std::string(c.text) + ", pass ending at column " + std::to_string(end - 1));
+            const std::size_t first = end > 12 ? end - 12 : 0;
+            const std::vector<double> xs(edges.begin() + static_cast<std::ptrdiff_t>(first),
+                                         edges.begin() + static_cast<std::ptrdiff_t>(end));
+            std::vector<double> columns(xs.size());
+            for (std::size_t k = 0; k < xs.size(); ++k) columns[k] = static_cast<double>(first + k);
+            MachineState plain = start;
+            std::vector<std::uint8_t> plain_failed;
+            const std::vector<double> plain_values = plain_pass(plain, xs, columns, -1.0, plain_failed);
+            MachineState fast = start;
+            std::vector<double> values(xs.size());
+            std::vector<std::uint8_t> failed(xs.size());
+            ASSERT_TRUE(evaluate_columns(pass, fast.code, fast.stack, fast.memories, -1.0, xs, columns,
+                                         values, failed));
+            for (std::size_t k = 0; k < xs.size(); ++k) {
+                expect_same_bits(values[k], plain_values[k], "column " + std::to_string(columns[k]));
+                EXPECT_EQ(failed[k], plain_failed[k]);
             }
+            expect_same_machine(fast, plain);
+            if (::testing::Test::HasFailure()) return;
         }
     }
 }

@@ -71,7 +71,7 @@ for program in "${programs[@]}"; do
 done
 
 # The installed runner draws the default graph: the legend on row 23, a 640x350 picture.
-cd "$root"
+cd "$root" || { echo "FAIL: cd $root"; exit 1; }
 ending=$("$root/usr/bin/velmarin-replay" --keys "aa{esc}" --text screen.txt --png screen.png 2>&1)
 [ "$ending" = "end: waiting" ] || fail "the runner ended with '$ending'"
 legend=$(sed -n 23p screen.txt 2>/dev/null)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,9 @@ RgbImage rgb_of(const ColorPicture& picture) {
     return image;
 }
 
+// The picture is borrowed from the test's own, so a table of cases holds no copies of it.
 struct Shown {
-    ColorPicture picture;
+    std::reference_wrapper<const ColorPicture> picture;
     double hold_s;
 };
 
@@ -158,9 +160,10 @@ TEST(Animation, PlayedBackEachFrameIsThePictureShownEnlarged) {
 
 // Mode 2's 200 rows, between two 350-row screens, are stretched to the screen's rows.
 TEST(Animation, APictureOfOtherRowsIsStretchedToTheScreen) {
+    const ColorPicture full = plain(1);
     ColorPicture half = plain(1, h / 2);
     half = with_block(half, 0, 0, w, 1, 15);  // its first row, stretched over two
-    const StoredGif gif = animate({{plain(1), 1.0}, {half, 1.0}}, {half, 0.0});
+    const StoredGif gif = animate({{full, 1.0}, {half, 1.0}}, {half, 0.0});
     expect_frames(gif, {{0, 0, w, h, 100}, {0, 0, w, 2, 100}}, "stretched");
 }
 

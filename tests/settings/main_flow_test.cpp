@@ -150,7 +150,9 @@ TEST(LeaveSettingsForm, ReturnToOpeningMenuRestartsWithTheDefaults) {
     const auto help = run_program_with(changes + "{enter}");
     EXPECT_EQ(help->model().text_row(2).substr(0, 18), "Enter the function");
 
-    const auto form = run_program_with(changes + std::string(testing::opening_keys));
+    std::string to_form = changes;
+    to_form += testing::opening_keys;
+    const auto form = run_program_with(to_form);
     const auto fresh = run_program_with("");
     EXPECT_EQ(form->program.settings, Settings{});
     for (int row = 1; row <= text_rows; ++row) {

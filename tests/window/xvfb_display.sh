@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the real-window test and the idle measurement: a private Xvfb display and the
 # clean-up of the programs they start. The caller sets work (a scratch folder) first.
 xvfb_pid=""
@@ -5,7 +6,7 @@ velmarin_pid=""
 cleanup() {
   if [ -n "$velmarin_pid" ]; then kill "$velmarin_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
+  rm -rf "${work:?the caller sets work}"
 }
 trap cleanup EXIT
 
