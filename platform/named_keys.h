@@ -45,6 +45,15 @@ constexpr const NamedKey* find_named_key(std::string_view name) {
     return nullptr;
 }
 
+// Whether a script may name a key so; a plain truth value, so that a static_assert can ask it in
+// every build (comparing addresses in a constant expression fails under the sanitizers).
+constexpr bool names_a_key(std::string_view name) {
+    for (const NamedKey& k : named_keys) {
+        if (k.name == name) return true;
+    }
+    return false;
+}
+
 // The key of the Ctrl chord with this lower-case letter, or nullptr.
 constexpr const NamedKey* find_ctrl_chord(char letter) {
     for (const NamedKey& k : named_keys) {

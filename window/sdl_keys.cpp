@@ -56,7 +56,7 @@ constexpr std::array<SdlNamedKey, 16> sdl_named_keys{{
     {SDLK_KP_PERIOD, "del", true},
 }};
 static_assert(std::all_of(sdl_named_keys.begin(), sdl_named_keys.end(),
-                          [](const SdlNamedKey& k) { return find_named_key(k.name) != nullptr; }));
+                          [](const SdlNamedKey& k) { return names_a_key(k.name); }));
 
 const NamedKey* named_key_of(const SDL_Keysym& key) {
     const bool num_lock = (key.mod & KMOD_NUM) != 0;
