@@ -7,6 +7,7 @@ file(READ ${PAGE_DIR}/index.html html)
 file(READ ${PAGE_DIR}/page.css css)
 file(READ ${PAGE_DIR}/page.js page_js)
 file(READ ${PAGE_DIR}/access.js access_js)
+file(READ ${PAGE_DIR}/share.js share_js)
 string(REPLACE "@VERSION@" "${VERSION}" html "${html}")
 string(REPLACE "@PAGE_CSS@" "${css}" html "${html}")
 
@@ -24,8 +25,10 @@ file(READ ${PAGE_DIR}/print.js print_js)
 check_inline(print.js "${print_js}")
 string(APPEND page_js "\n${print_js}")
 check_inline(access.js "${access_js}")
+check_inline(share.js "${share_js}")
+string(APPEND access_js "\n${share_js}")
 
-# access.js first: its key handler runs before page.js's.
+# access.js and share.js first: their key handlers run before page.js's.
 string(REPLACE "@PAGE_SCRIPT@" "<script>\n${access_js}</script>\n<script>\n${page_js}</script>" html "${html}")
 
 # The site: the wasm's fetch starts with the page's, not once velmarin.js has run; the service
