@@ -52,10 +52,8 @@ constexpr std::array<velmarin::OptionName<WindowOptions>, 2> option_names{{
 // The recorded keys put in the record's place, after a comment line; false, and the reason said,
 // when the file cannot be written.
 bool write_record(velmarin::OutputFile& file, const std::string& path, std::string_view script) {
-    const std::string header = velmarin::recorded_key_file_header(program_name);
-    file.write(header.data(), header.size());
-    file.write(script.data(), script.size());
-    if (!script.empty()) file.write("\n", 1);
+    const std::string text = velmarin::recorded_key_file(program_name, script);
+    file.write(text.data(), text.size());
     if (file.commit()) return true;
     std::cerr << program_name << ": cannot write " << path << ": " << file.reason() << '\n';
     return false;

@@ -40,4 +40,11 @@ std::string recorded_key_file_header(std::string_view program) {
     return "# Keys recorded by " + std::string(program) + " " VELMARIN_VERSION "\n";
 }
 
+std::string recorded_key_file(std::string_view program, std::string_view script) {
+    std::string file = recorded_key_file_header(program);
+    file += script;
+    if (!script.empty()) file += '\n';
+    return file;
+}
+
 }  // namespace velmarin

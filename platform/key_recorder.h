@@ -32,4 +32,7 @@ private:
 // The first line of a recorded key file: a comment naming the program and its version.
 std::string recorded_key_file_header(std::string_view program);
 
+// A whole recorded key file: the header, then the recorder's script and a last line end.
+std::string recorded_key_file(std::string_view program, std::string_view script);
+
 }  // namespace velmarin

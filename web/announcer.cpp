@@ -81,7 +81,7 @@ std::string graph_step(const Moment& now, const Settings* settings) {
 
 std::string ended(const ScreenView& view) {
     if (view.kind == ScreenKind::function_error) {
-        return "error in function " + view.error_text + ". " + std::string(ended_text);
+        return "error in function " + view.error_text + ". " + std::string(slip_text);
     }
     return std::string(ended_text);
 }

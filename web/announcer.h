@@ -12,6 +12,10 @@
 namespace velmarin {
 
 inline constexpr std::string_view ended_text = "The program has ended. Press any key to start it again.";
+// After "error in function" the page's next key brings the form back as the student left it.
+inline constexpr std::string_view slip_text =
+    "The program has ended. Press any key for the form as you left it, to mend the function, or Alt+N to "
+    "start afresh.";
 
 // The screen at one moment the program waited, and what led there.
 struct Moment {

@@ -7,6 +7,7 @@ file(READ ${PAGE_DIR}/index.html html)
 file(READ ${PAGE_DIR}/page.css css)
 file(READ ${PAGE_DIR}/page.js page_js)
 file(READ ${PAGE_DIR}/access.js access_js)
+file(READ ${PAGE_DIR}/share.js share_js)
 string(REPLACE "@VERSION@" "${VERSION}" html "${html}")
 string(REPLACE "@PAGE_CSS@" "${css}" html "${html}")
 
@@ -24,6 +25,8 @@ file(READ ${PAGE_DIR}/print.js print_js)
 check_inline(print.js "${print_js}")
 string(APPEND page_js "\n${print_js}")
 check_inline(access.js "${access_js}")
+check_inline(share.js "${share_js}")
+string(APPEND access_js "\n${share_js}")
 
 # The base64 of a text's SHA-256, as a Content-Security-Policy names an inline element by it.
 function(sha256_base64 text out)
@@ -46,7 +49,7 @@ endfunction()
 
 # The page runs only its own files and the wasm it compiles; inline elements by their hashes.
 # The single file has no files beside it: its program is inline, and its wasm a data: address.
-# access.js comes first: its key handler runs before page.js's.
+# access.js and share.js come first: their key handlers run before page.js's.
 set(style_text "\n${css}")
 set(access_script "\n${access_js}")
 set(page_script "\n${page_js}")

@@ -94,4 +94,8 @@ bool moves_focus(const BrowserKeyEvent& event) {
     return event.key == "Tab";
 }
 
+bool starts_afresh(const BrowserKeyEvent& event) {
+    return event.alt && !event.ctrl && !event.meta && event.code == "KeyN";
+}
+
 }  // namespace velmarin

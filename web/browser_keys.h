@@ -41,4 +41,8 @@ bool is_modifier_key(std::string_view key);
 // Tab and Shift+Tab, which the page leaves to the browser to move the focus, never the program's.
 bool moves_focus(const BrowserKeyEvent& event);
 
+// Alt+N, by the key's place (on a Mac, Option+N types a dead key): after a slip in the function,
+// the program starts afresh at the title instead of on the form as it was left.
+bool starts_afresh(const BrowserKeyEvent& event);
+
 }  // namespace velmarin

@@ -1,4 +1,5 @@
-// The key script of a lesson link: percent-decoded, then read as the headless runner reads --keys.
+// The key script of a lesson link: percent-decoded, then read as the headless runner reads --keys;
+// and the other way, a script URL-encoded into a link.
 #include "web/lesson_link.h"
 
 #include "platform/key_script.h"
@@ -52,6 +53,31 @@ LessonLink lesson_from_fragment(std::string_view fragment) {
     }
     lesson.script = std::move(script);
     return lesson;
+}
+
+std::string percent_encode(std::string_view text) {
+    constexpr std::string_view hex_digits = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                          c == '-' || c == '_' || c == '.' || c == '~';
+        if (kept) {
+            out.push_back(c);
+            continue;
+        }
+        const auto byte = static_cast<unsigned char>(c);
+        out.push_back('%');
+        out.push_back(hex_digits[byte >> 4]);
+        out.push_back(hex_digits[byte & 15]);
+    }
+    return out;
+}
+
+std::optional<std::string> lesson_fragment(std::string_view script) {
+    std::string encoded = percent_encode(script);
+    if (encoded.size() > lesson_link_max_chars) return std::nullopt;
+    return std::string(lesson_prefix) + encoded;
 }
 
 }  // namespace velmarin

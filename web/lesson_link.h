@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,13 @@ LessonLink lesson_from_fragment(std::string_view fragment);
 // %XX decoded as a browser's decodeURIComponent does (a plus stays a plus); false when a % is not
 // followed by two hexadecimal digits.
 bool percent_decode(std::string_view text, std::string& out);
+
+// Every byte but letters, digits and - _ . ~ as %XX, so that a link stays whole in a mail or a
+// document that would end it at a parenthesis or a quote; percent_decode reads it back.
+std::string percent_encode(std::string_view text);
+
+// The fragment that types a key script: #keys= and the script URL-encoded; nullopt when that is
+// longer than a link may be (lesson_link_max_chars).
+std::optional<std::string> lesson_fragment(std::string_view script);
 
 }  // namespace velmarin

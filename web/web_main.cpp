@@ -1,5 +1,7 @@
 // Entry of the web page: runs the whole program on the page's canvas, with the lesson of a
-// #keys= link typed first, and starts it afresh at the next key whenever it ends.
+// #keys= link typed first, and starts it again at the next key whenever it ends: afresh, or after
+// a slip in the function on the form as the student left it. Each run's keys are recorded, for
+// Share lesson and for that form.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -7,8 +9,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/key_recorder.h"
 #include "settings/main_flow.h"
 #include "web/lesson_link.h"
+#include "web/shared_lesson.h"
 #include "web/web_screen.h"
 
 namespace {
@@ -35,11 +39,17 @@ int main() {
     } else {
         screen.show_line("The lesson link was not typed: " + lesson.error);
     }
+    std::string mend;  // the keys that rebuild the form after a slip, for the next run
     for (;;) {
-        const auto program = std::make_unique<velmarin::Program>(screen);
+        velmarin::KeyRecorder recorder(screen);
+        const auto program = std::make_unique<velmarin::Program>(recorder);
         screen.follow(program.get());
-        velmarin::run_program(*program);
-        screen.hold_until_key();
+        screen.follow_keys(&recorder);
+        screen.mend(mend);
+        const velmarin::ProgramEnd end = velmarin::run_program(*program);
+        const bool mending = screen.hold_until_key(end == velmarin::ProgramEnd::function_error);
+        mend = mending ? velmarin::script_before_slip(recorder.script()) : std::string();
+        screen.follow_keys(nullptr);
         screen.follow(nullptr);
     }
 }

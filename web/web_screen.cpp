@@ -35,6 +35,9 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
 // clang-format on
 
 constexpr std::string_view ended_line = ended_text;
+constexpr std::string_view slip_line = slip_text;
+constexpr std::string_view mended_line =
+    "The form as you left it: mend the function, and Esc draws the graph.";
 
 }  // namespace
 
@@ -56,12 +59,21 @@ std::string WebScreen::read_key() {
         lesson_keys_ = 0;
         show_line("");
     }
+    // The form is rebuilt: from here on the keys are the student's.
+    if (mending_ && !keys_.playing()) {
+        mending_ = false;
+        mended_line_ = true;
+        show_line(mended_line);
+    }
     const bool from_lesson = keys_.playing();
     std::string key = InteractiveScreen::read_key();
     if (key.empty()) return key;
-    if (from_lesson) {
+    if (from_lesson && lesson_keys_ != 0) {
         ++lesson_read_;
         show_lesson_line();
+    } else if (!from_lesson && mended_line_) {
+        mended_line_ = false;
+        show_line("");
     }
     access_.key_read(model_, key);
     return key;
@@ -73,6 +85,8 @@ void WebScreen::show_lesson_line() {
 }
 
 void WebScreen::wait_seconds(double seconds) {
+    // The form is rebuilt without the program's pace: no tangent slides, no pauses.
+    if (mending_) return;
     // While a lesson plays, the line counts its keys instead of reading out the tangent.
     access_.time_waited(lesson_keys_ == 0);
     InteractiveScreen::wait_seconds(seconds);
@@ -102,13 +116,22 @@ void WebScreen::type_lesson(std::string script) {
     if (lesson_keys_ != 0) show_lesson_line();
 }
 
-void WebScreen::hold_until_key() {
+void WebScreen::mend(std::string_view script) {
+    if (script.empty()) return;
+    mending_ = true;
+    keys_.play(std::string(script));
+}
+
+bool WebScreen::hold_until_key(bool after_slip) {
     keys_.drop_typeahead();
     keys_.stop_playing();
     lesson_keys_ = 0;
+    mending_ = false;
+    mended_line_ = false;
     ended_ = true;
     restart_ = false;
-    show_line(ended_line);
+    afresh_ = false;
+    show_line(after_slip ? slip_line : ended_line);
     show_if_stale();
     access_.waiting(model_, now_s(), true);
     set_state(PageState::ended);
@@ -120,6 +143,7 @@ void WebScreen::hold_until_key() {
     keys_.drop_typeahead();
     show_line("");
     set_state(PageState::busy);
+    return after_slip && !afresh_;
 }
 
 void WebScreen::show_line(std::string_view text) {
@@ -138,11 +162,13 @@ void WebScreen::set_state(PageState state) {
 bool WebScreen::key_down(const BrowserKeyEvent& event, std::string_view physical, bool repeat) {
     const BrowserKey key = translate_browser_key(event);
     if (ended_) {
+        const bool afresh = starts_afresh(event);
         if (!repeat && !is_modifier_key(event.key) && !moves_focus(event)) {
+            afresh_ = afresh;
             restart_ = true;
             page_wake();
         }
-        return key.taken;
+        return key.taken || afresh;
     }
     if (key.key.empty()) return key.taken;
     if (keys_.push(key.key, physical, repeat)) page_wake();

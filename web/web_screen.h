@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/interactive_screen.h"
+#include "platform/key_recorder.h"
 #include "platform/picture_fit.h"
 #include "settings/program.h"
 #include "web/browser_keys.h"
@@ -43,9 +44,14 @@ public:
     // pace; keys typed meanwhile come after them. The line under the picture counts them until
     // the program waits for the student.
     void type_lesson(std::string script);
-    // After the program has ended: keeps the last picture, says under it that any key starts
-    // again, and returns at the next key. Keys typed before are dropped.
-    void hold_until_key();
+    // The keys of a valid key script that rebuild the form after a slip, read before any typed
+    // one and at once: waits return at once. Then the line says the form is back, until the
+    // student's first key.
+    void mend(std::string_view script);
+    // After the program has ended: keeps the last picture, says under it what the next key does,
+    // and returns at the next key, true when that asks for the form again as it was left (after a
+    // slip in the function, any key but Alt+N). Keys typed before are dropped.
+    bool hold_until_key(bool after_slip);
     // The line under the picture: a message, or "" for the page's help.
     void show_line(std::string_view text);
 
@@ -65,6 +71,15 @@ public:
     void follow(const Program* program) { access_.follow(program); }
     void say_again() { access_.say_again(model_); }
     void hear() { access_.hear(); }
+
+    // --- For Share lesson ------------------------------------------------------------------------
+    // The recorder of the run being shown, in front of this screen; nullptr between runs.
+    void follow_keys(const KeyRecorder* recorder) { recorder_ = recorder; }
+    // The keys the run took so far, in the recorder's key file lines.
+    std::string_view recorded_keys() const {
+        if (recorder_ == nullptr) return {};
+        return recorder_->script();
+    }
 
 protected:
     double now_s() const override;
@@ -86,6 +101,10 @@ private:
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;
+    bool afresh_ = false;       // the key that ends the hold asks for the title screen
+    bool mending_ = false;      // the keys that rebuild the form are being read
+    bool mended_line_ = false;  // the line says the form is back
+    const KeyRecorder* recorder_ = nullptr;
     std::size_t lesson_keys_ = 0;  // of the lesson the line counts, 0 when none plays
     std::size_t lesson_read_ = 0;
 };

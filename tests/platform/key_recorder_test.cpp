@@ -52,13 +52,15 @@ TEST(KeyRecorder, RecordsOneStepALineAndPlaysTheSessionAgain) {
     for (const Case& c : cases) {
         const RecordedRun first = run_recorded(c.keys);
         EXPECT_EQ(first.record, c.record) << c.keys;
-        const KeyFile file = key_file_script(recorded_key_file_header("velmarin") + first.record + "\n");
+        const KeyFile file = key_file_script(recorded_key_file("velmarin", first.record));
         ASSERT_EQ(file.error, "") << c.keys;
         const RecordedRun again = run_recorded(file.script);
         EXPECT_EQ(again.picture.rgb, first.picture.rgb) << c.keys;
         EXPECT_EQ(again.record, first.record) << c.keys;
     }
     EXPECT_EQ(recorded_key_file_header("velmarin"), "# Keys recorded by velmarin " VELMARIN_VERSION "\n");
+    EXPECT_EQ(recorded_key_file("velmarin", ""), recorded_key_file_header("velmarin"));
+    EXPECT_EQ(recorded_key_file("velmarin", "aa\nx"), recorded_key_file_header("velmarin") + "aa\nx\n");
 }
 
 // A screen of typed keys that drops them at a new screen, as the window's does.

@@ -69,6 +69,8 @@ TEST(BrowserKeys, TranslatesKeyEventsToTheProgramsKeys) {
         {"Alt+G means nothing", "g", "KeyG", alt, ""},
         {"Alt+H is the page's, to hear the graph", "h", "KeyH", alt, ""},
         {"Alt+R is the page's, to say the screen again", "r", "KeyR", alt, ""},
+        {"Alt+L is the page's, to share the lesson", "l", "KeyL", alt, ""},
+        {"Alt+N is the page's, to start afresh", "n", "KeyN", alt, ""},
         {"Ctrl+A means nothing", "a", "KeyA", ctrl, ""},
         {"Ctrl+R stays the browser's", "r", "KeyR", ctrl, ""},
         {"Ctrl chord text dropped", "x", "KeyX", ctrl, ""},
@@ -135,6 +137,33 @@ TEST(BrowserKeys, TabMovesTheFocus) {
     EXPECT_TRUE(moves_focus({"Tab", "Tab", false, false, false}));
     for (const char* key : {"t", "Enter", " ", "Escape"})
         EXPECT_FALSE(moves_focus({key, "", false, false, false})) << key;
+}
+
+// After a slip, Alt+N starts afresh: by the key's place, so that a Mac's Option+N, a dead key,
+// does too; AltGr (Ctrl and Alt together) and plain N do not.
+TEST(BrowserKeys, AltNStartsAfresh) {
+    struct Case {
+        const char* what;
+        const char* key;
+        const char* code;
+        int mods;
+        bool afresh;
+    };
+    const Case cases[] = {
+        {"Alt+N", "n", "KeyN", alt, true},
+        {"Alt+Shift+N", "N", "KeyN", alt, true},
+        {"Option+N on a Mac", "Dead", "KeyN", alt, true},
+        {"n", "n", "KeyN", none, false},
+        {"Ctrl+N stays the browser's", "n", "KeyN", ctrl, false},
+        {"AltGr+N", "n", "KeyN", ctrl | alt, false},
+        {"Meta+Alt+N", "n", "KeyN", alt | meta, false},
+        {"Alt+M", "m", "KeyM", alt, false},
+    };
+    for (const Case& c : cases) {
+        const BrowserKeyEvent event{c.key, c.code, (c.mods & ctrl) != 0, (c.mods & alt) != 0,
+                                    (c.mods & meta) != 0};
+        EXPECT_EQ(starts_afresh(event), c.afresh) << c.what;
+    }
 }
 
 }  // namespace

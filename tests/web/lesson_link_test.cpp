@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+
+#include "platform/key_script.h"
 
 namespace velmarin {
 namespace {
@@ -53,6 +56,44 @@ TEST(LessonLink, ALinkTooLongToPlayIsRefused) {
     EXPECT_EQ(refused.error, "the lesson is " + std::to_string(lesson_link_max_chars + 3) +
                                  " characters long, more than the " + std::to_string(lesson_link_max_chars) +
                                  " a link may hold");
+}
+
+// A script made into a link reads back as the same keys, whatever its characters; only letters,
+// digits and - _ . ~ are left as they are, and a link longer than a link may be is not made.
+TEST(LessonLink, MakesTheLinkOfAScriptUpToItsLimit) {
+    std::string every_character;
+    for (char c = ' '; c <= '~'; ++c) every_character += c == '{' ? std::string("{{") : std::string(1, c);
+    struct Case {
+        std::string script;
+        const char* fragment;  // nullptr: not checked, only read back
+    };
+    const Case cases[] = {
+        {"", "#keys="},
+        {"aasin(x) {esc}t", "#keys=aasin%28x%29%20%7Besc%7Dt"},
+        {"x+1-2.5*'!~_", "#keys=x%2B1-2.5%2A%27%21~_"},
+        {"%{{#", "#keys=%25%7B%7B%23"},
+        {every_character, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::string> fragment = lesson_fragment(c.script);
+        ASSERT_TRUE(fragment.has_value()) << c.script;
+        if (c.fragment != nullptr) {
+            EXPECT_EQ(*fragment, c.fragment);
+        }
+        const std::string encoded = fragment->substr(lesson_prefix.size());
+        const std::size_t other =
+            encoded.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_.~%");
+        EXPECT_EQ(other, std::string::npos) << encoded;
+        const LessonLink read = lesson_from_fragment(*fragment);
+        EXPECT_EQ(read.error, "") << c.script;
+        EXPECT_EQ(parse_key_script(read.script).keys, parse_key_script(c.script).keys) << c.script;
+    }
+    // Each ( is three characters in a link, each letter one.
+    const std::size_t limit = lesson_link_max_chars;
+    EXPECT_TRUE(lesson_fragment(std::string(limit, 'x')).has_value());
+    EXPECT_FALSE(lesson_fragment(std::string(limit + 1, 'x')).has_value());
+    EXPECT_TRUE(lesson_fragment(std::string(limit / 3, '(')).has_value());
+    EXPECT_FALSE(lesson_fragment(std::string(limit / 3 + 1, '(')).has_value());
 }
 
 }  // namespace

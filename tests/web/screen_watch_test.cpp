@@ -110,7 +110,7 @@ TEST(ScreenWatch, SaysWhatChangedAtEachWait) {
         {to_mode + "{enter}{esc}q",
          "Integral from 0.0000E+00 to 1.0000E+00 is 5.01E-01. Any key: back to the form."},
         {"aa{up}{enter}{esc}", std::string(ended_text)},
-        {"aasin({esc}", "error in function sin(. " + std::string(ended_text)},
+        {"aasin({esc}", "error in function sin(. " + std::string(slip_text)},
     };
     for (const Case& c : cases) {
         const auto run = watched(c.script);

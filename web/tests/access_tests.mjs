@@ -21,6 +21,8 @@ const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-co
 const phone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 3 };
 const pageBackground = [0x10, 0x10, 0x10];
 const ended = 'The program has ended. Press any key to start it again.';
+const slip = 'The program has ended. Press any key for the form as you left it, to mend the function, or ' +
+  'Alt+N to start afresh.';
 
 // --- The runner's files for the same keys --------------------------------------------------------
 
@@ -179,7 +181,7 @@ test('the live region says each step, in the program\'s number text', async () =
   const error = await browser.open(siteUrl);
   await typeKeys(error, 'aasin({esc}');
   await waitState(error, 'ended');
-  check((await said(error)) === `error in function sin(. ${ended}`, `the error: "${await said(error)}"`);
+  check((await said(error)) === `error in function sin(. ${slip}`, `the error: "${await said(error)}"`);
   await error.close();
 });
 
@@ -213,7 +215,7 @@ test('the on-screen keys: names with their text, Tab order with a visible focus,
   const names = ['Keyboard, type with the device\'s own keyboard', 'Esc done', 'Enter toggle choice', 'Up arrow, previous entry', 'Down arrow, next entry',
     'Left arrow, cursor left', 'Right arrow, cursor right', 'Ins insert or overwrite', 'Del delete character',
     'Backspace delete character before the cursor', '^G delete character', '^T delete to end of line',
-    '^V insert or overwrite', 'Full screen', 'Hear the graph'];
+    '^V insert or overwrite', 'Full screen', 'Hear the graph', 'Share lesson'];
   for (const size of [undefined, phone]) {
     const page = await browser.open(siteUrl, size);
     await typeKeys(page, 'aa');
@@ -282,6 +284,7 @@ test('axe-core finds nothing on any screen, in the desktop and the phone layout'
     ['the title screen', ''], ['the help page', 'a'], ['the form', 'aa{down}{down}'],
     ['the editor', 'aasin x{left}'], ['a curve', sinCurve], ['four derivatives', `${sinCurve}dddd`],
     ['an integral', integral], ['an error', 'aasin({esc}', 'ended'], ['the end', 'aa{up}{enter}{esc}', 'ended'],
+    ['a shared lesson', 'aax'],
   ];
   const found = [];
   for (const [layout, size] of [['desktop', undefined], ['phone', phone]]) {
@@ -290,6 +293,7 @@ test('axe-core finds nothing on any screen, in the desktop and the phone layout'
       await typeKeys(page, keys);
       await waitState(page, state || 'waiting');
       if (what === 'a curve') await altKey(page, 'h'); // with the line saying what is heard
+      if (what === 'a shared lesson') await altKey(page, 'l'); // with its link under the picture
       await page.evaluate(axeSource); // run by the test's own protocol, which the page's policy leaves alone
       const result = await page.evaluate(() => axe.run(document, {
         runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },

@@ -234,8 +234,13 @@ test('the on-screen keys type the runner\'s keys', async (engine) => {
   await page.close();
 });
 
-test('after quit or an error the last screen stays and the next key starts afresh', async (engine) => {
-  for (const keys of ['aa{up}{enter}{esc}', 'aasin({esc}']) {
+test('after quit or an error the last screen stays; the next key starts afresh, or mends the form', async (engine) => {
+  // After a quit the title screen and the defaults; after a slip the form as it was left.
+  const cases = [
+    { keys: 'aa{up}{enter}{esc}', again: '', more: 'aa' },
+    { keys: 'aasin({esc}', again: 'aasin(', more: 'x)' },
+  ];
+  for (const { keys, again, more } of cases) {
     const page = await engine.open(siteUrl);
     await typeKeys(page, keys);
     await page.waitState('ended');
@@ -244,10 +249,10 @@ test('after quit or an error the last screen stays and the next key starts afres
     check(line.includes('any key'), `the line reads "${line}"`);
     await page.press('x');
     await page.waitState('waiting');
-    await expectScreen(page, '', 'the title screen again');
-    await typeKeys(page, 'aa');
+    await expectScreen(page, again, `${keys}: the screen after the next key`);
+    await typeKeys(page, more);
     await page.waitState('waiting');
-    await expectScreen(page, 'aa', 'the form with its defaults');
+    await expectScreen(page, again + more, `${keys}: the form after more keys`);
     check(!(await readLine(page)).includes('any key'), 'the line still says the program ended');
     await page.close();
   }

@@ -1,0 +1,88 @@
+// A run's recorded keys handed on: as a lesson link that types them again or a key file when they
+// are too many for one, and after a slip as the keys that rebuild the form as it was left.
+#include "web/shared_lesson.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/key_file.h"
+#include "platform/key_recorder.h"
+#include "platform/key_script.h"
+#include "platform/virtual_screen.h"
+#include "settings/main_flow.h"
+#include "settings/program.h"
+#include "web/lesson_link.h"
+
+namespace velmarin {
+namespace {
+
+// The program run on a script behind a recorder, as the page runs it.
+struct RecordedRun {
+    ProgramEnd end{};
+    RgbImage picture;
+    std::string record;
+};
+
+RecordedRun run_recorded(std::string_view script) {
+    VirtualScreen screen(parse_key_script(script).keys);
+    KeyRecorder recorder(screen);
+    const auto program = std::make_unique<Program>(recorder);
+    const ProgramEnd end = run_program(*program);
+    return {end, screen.model().render(), recorder.script()};
+}
+
+// The keys before the slip leave the program waiting on the form; with the Esc again they lead to
+// the same error: the form was just as it was left.
+TEST(SharedLesson, TheKeysBeforeASlipRebuildTheFormAsItWasLeft) {
+    struct Case {
+        const char* what;
+        std::string_view keys;
+        std::string_view mend;
+    };
+    const Case cases[] = {
+        {"a parenthesis never closed", "aasin({esc}", "aasin("},
+        {"after a graph, its tangents and a derivative",
+         "aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}tdq2*(x{esc}",
+         "aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}tdq2*(x"},
+        {"the highlight moved on from the function", "aax){down}{down}{esc}", "aax){down}{down}"},
+        {"after a restart through the opening menu", "a {up}{up}{enter}{esc}bb(){esc}",
+         "a {up}{up}{enter}{esc}bb()"},
+        {"a # and a { the recorder writes its own way", "#a{{x(){esc}", " a{{x()"},
+    };
+    for (const Case& c : cases) {
+        const RecordedRun slip = run_recorded(c.keys);
+        ASSERT_EQ(slip.end, ProgramEnd::function_error) << c.what;
+        const std::string mend = script_before_slip(slip.record);
+        EXPECT_EQ(mend, c.mend) << c.what;
+        EXPECT_EQ(run_recorded(mend).end, ProgramEnd::screen_gone) << c.what;
+        const RecordedRun again = run_recorded(mend + "{esc}");
+        EXPECT_EQ(again.end, ProgramEnd::function_error) << c.what;
+        EXPECT_EQ(again.picture.rgb, slip.picture.rgb) << c.what;
+    }
+    EXPECT_EQ(script_before_slip(""), "");
+}
+
+TEST(SharedLesson, ALinkTypesTheKeysAgainAndALessonTooLongIsAKeyFile) {
+    const SharedLesson link = share_lesson("aa\nsin x{up}15{esc}\nt");
+    EXPECT_EQ(link.fragment, "#keys=aasin%20x%7Bup%7D15%7Besc%7Dt");
+    EXPECT_EQ(link.note, "");
+    EXPECT_EQ(link.key_file, "");
+    EXPECT_EQ(lesson_from_fragment(link.fragment).script, "aasin x{up}15{esc}t");
+
+    // Each ( takes three characters in a link.
+    const std::string parentheses(lesson_link_max_chars / 3 + 1, '(');
+    const SharedLesson file = share_lesson("aa\n" + parentheses);
+    EXPECT_EQ(file.fragment, "");
+    EXPECT_NE(file.note.find("too long for a link"), std::string::npos) << file.note;
+    EXPECT_NE(file.note.find(std::to_string(lesson_link_max_chars)), std::string::npos) << file.note;
+    EXPECT_EQ(file.key_file, recorded_key_file_header(page_program_name) + "aa\n" + parentheses + "\n");
+    const KeyFile read = key_file_script(file.key_file);
+    EXPECT_EQ(read.error, "");
+    EXPECT_EQ(read.script, "aa" + parentheses);
+}
+
+}  // namespace
+}  // namespace velmarin
