@@ -14,23 +14,13 @@
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"
 #include "settings/program.h"
+#include "support/recorded_run.h"
 
 namespace velmarin {
 namespace {
 
-// The program run on the keys of script behind a recorder: its last picture and the record.
-struct RecordedRun {
-    RgbImage picture;
-    std::string record;
-};
-
-RecordedRun run_recorded(std::string_view script) {
-    VirtualScreen screen(parse_key_script(script).keys);
-    KeyRecorder recorder(screen);
-    const auto program = std::make_unique<Program>(recorder);
-    run_program(*program);
-    return {screen.model().render(), recorder.script()};
-}
+using testing::RecordedRun;
+using testing::run_recorded;
 
 TEST(KeyRecorder, RecordsOneStepALineAndPlaysTheSessionAgain) {
     struct Case {

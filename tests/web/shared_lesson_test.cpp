@@ -14,25 +14,14 @@
 #include "platform/virtual_screen.h"
 #include "settings/main_flow.h"
 #include "settings/program.h"
+#include "support/recorded_run.h"
 #include "web/lesson_link.h"
 
 namespace velmarin {
 namespace {
 
-// The program run on a script behind a recorder, as the page runs it.
-struct RecordedRun {
-    ProgramEnd end{};
-    RgbImage picture;
-    std::string record;
-};
-
-RecordedRun run_recorded(std::string_view script) {
-    VirtualScreen screen(parse_key_script(script).keys);
-    KeyRecorder recorder(screen);
-    const auto program = std::make_unique<Program>(recorder);
-    const ProgramEnd end = run_program(*program);
-    return {end, screen.model().render(), recorder.script()};
-}
+using testing::RecordedRun;
+using testing::run_recorded;
 
 // The keys before the slip leave the program waiting on the form; with the Esc again they lead to
 // the same error: the form was just as it was left.

@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, pressKey, typeKeys, waitState } from './page_driver.mjs';
+import { launch, pressKey, runSuite, typeKeys, waitState } from './page_driver.mjs';
 
 const [siteUrl, replayProgram, chromium] = process.argv.slice(2);
 if (!chromium) {
@@ -438,21 +438,7 @@ test('after derivatives, Hear the graph plays the highest order drawn, as the ru
 
 // --- The run -------------------------------------------------------------------------------------
 
-let passed = 0;
-let failed = 0;
-const only = process.env.VELMARIN_WEB_ONLY || '';
-for (const { name, body } of tests.filter((t) => t.name.includes(only))) {
-  const started = Date.now();
-  try {
-    await body();
-    ++passed;
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAIL ${name}: ${error.message}`);
-  }
-}
-await browser.close();
-fs.rmSync(work, { recursive: true, force: true });
-console.log(`access: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+await runSuite('access', tests, async () => {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});

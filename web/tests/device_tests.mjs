@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, parseScript, pressKey, waitState } from './page_driver.mjs';
+import { launch, parseScript, pressKey, runSuite, waitState } from './page_driver.mjs';
 import { replayWith, screenCheck } from './screen_compare.mjs';
 
 const [siteUrl, webBuild, replayProgram, chromium] = process.argv.slice(2);
@@ -336,22 +336,7 @@ test('a new version of the site replaces the kept one at the next visit', async 
 
 // --- The run -------------------------------------------------------------------------------------
 
-let passed = 0;
-let failed = 0;
-// VELMARIN_WEB_ONLY runs only the tests whose names hold its text.
-const only = process.env.VELMARIN_WEB_ONLY || '';
-for (const { name, body } of tests.filter((t) => t.name.includes(only))) {
-  const started = Date.now();
-  try {
-    await body();
-    ++passed;
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAIL ${name}: ${error.message}`);
-  }
-}
-await browser.close();
-fs.rmSync(work, { recursive: true, force: true });
-console.log(`devices: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+await runSuite('devices', tests, async () => {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});

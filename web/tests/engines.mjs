@@ -13,6 +13,9 @@ import {
 } from './page_driver.mjs';
 import { WebDriverSession, waitReady } from './webdriver.mjs';
 
+// The canvas as 640x350 RGB: the picture comparison's own reading, which any engine's page serves.
+export { canvasPicture as readCanvas } from './screen_compare.mjs';
+
 const env = process.env;
 const startTimeoutMs = 20000;
 
@@ -28,21 +31,6 @@ export async function typeKeys(page, script) {
 
 export function readLine(page) {
   return page.evaluate(() => document.getElementById('line').textContent);
-}
-
-// The canvas as 640x350 RGB, read back through getImageData.
-export async function readCanvas(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  const rgba = Buffer.from(base64, 'base64');
-  const rgb = Buffer.alloc((rgba.length / 4) * 3);
-  for (let p = 0; p < rgba.length / 4; ++p) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
-  return { width: 640, height: 350, rgb };
 }
 
 const installHint = (debianPackage) => `install the Debian package '${debianPackage}' (scripts/install-deps)`;

@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, pressKey, typeKeys, waitState } from './page_driver.mjs';
+import { launch, pressKey, runSuite, typeKeys, waitState } from './page_driver.mjs';
 import { canvasPicture, compare, replayWith, screenCheck } from './screen_compare.mjs';
 import { readPng } from './png.mjs';
 
@@ -153,20 +153,7 @@ test('a lesson too long for a link says so and offers its key file, which plays 
   await page.close();
 });
 
-let passed = 0;
-let failed = 0;
-for (const { name, body } of tests) {
-  const started = Date.now();
-  try {
-    await body();
-    ++passed;
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAIL ${name}: ${error.message}`);
-  }
-}
-await browser.close();
-fs.rmSync(work, { recursive: true, force: true });
-console.log(`lesson: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+await runSuite('lesson', tests, async () => {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});

@@ -111,3 +111,28 @@ function withOpen(browser, size) {
   };
   return browser;
 }
+
+// --- A suite's run -------------------------------------------------------------------------------
+
+// Runs the tests ({ name, body }) one after another, those whose names hold VELMARIN_WEB_ONLY's
+// text, then `finish`; prints "ok"/"FAIL" a test and "SUITE: N passed, N failed" last, and exits
+// 1 when any failed.
+export async function runSuite(suite, tests, finish) {
+  let passed = 0;
+  let failed = 0;
+  const only = process.env.VELMARIN_WEB_ONLY || '';
+  for (const { name, body } of tests.filter((t) => t.name.includes(only))) {
+    const started = Date.now();
+    try {
+      await body();
+      ++passed;
+      console.log(`ok   ${name} (${Date.now() - started} ms)`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL ${name}: ${error.message}`);
+    }
+  }
+  await finish();
+  console.log(`${suite}: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}

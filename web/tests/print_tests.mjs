@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, pressKey, typeKeys, waitState } from './page_driver.mjs';
+import { launch, pressKey, runSuite, typeKeys, waitState } from './page_driver.mjs';
 import { readPng } from './png.mjs';
 
 const [siteUrl, replayProgram, chromium] = process.argv.slice(2);
@@ -115,20 +115,7 @@ test('printing fills the sheet before the page prints and empties it after: one 
   await page.close();
 });
 
-let passed = 0;
-let failed = 0;
-for (const { name, body } of tests) {
-  const started = Date.now();
-  try {
-    await body();
-    ++passed;
-    console.log(`ok   ${name} (${Date.now() - started} ms)`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAIL ${name}: ${error.message}`);
-  }
-}
-await browser.close();
-fs.rmSync(work, { recursive: true, force: true });
-console.log(`print: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+await runSuite('print', tests, async () => {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});

@@ -16,6 +16,7 @@ export function replayWith(replayProgram, work) {
   };
 }
 
+// The canvas as 640x350 RGB, read back through getImageData: `page` needs only evaluate().
 export async function canvasPicture(page) {
   const base64 = await page.evaluate(() => {
     const canvas = document.getElementById('screen');
