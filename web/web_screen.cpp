@@ -251,4 +251,10 @@ EMSCRIPTEN_KEEPALIVE void velmarin_layout(velmarin::WebScreen* screen, int out_w
     screen->layout(out_w, out_h);
 }
 
+// How many bytes the key at byte `at` of a key script takes: the page's outside checks split a
+// script into keys by the program's own reading of it.
+EMSCRIPTEN_KEEPALIVE int velmarin_key_length(const char* script, int at) {
+    return static_cast<int>(velmarin::key_length(script, static_cast<std::size_t>(at)));
+}
+
 }  // extern "C"

@@ -5,7 +5,24 @@
 // program is suspended.
 'use strict';
 
-var velmarin = (window.velmarin = { state: 'busy' });
+// window.velmarin: the program's state for outside checks, and scriptKeys(script), a key script
+// of the runner's --keys syntax split into its keys as the program reads them.
+var velmarin = (window.velmarin = {
+  state: 'busy',
+  scriptKeys: function (script) {
+    var size = Module.lengthBytesUTF8(script) + 1;
+    var text = Module._malloc(size);
+    Module.stringToUTF8(script, text, size);
+    var keys = [];
+    for (var at = 0; at < size - 1;) {
+      var length = Module._velmarin_key_length(text, at);
+      keys.push(script.slice(at, at + length));
+      at += length;
+    }
+    Module._free(text);
+    return keys;
+  },
+});
 
 var velmarinPage = (function () {
   var canvas = document.getElementById('screen');

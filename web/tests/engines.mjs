@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import {
-  launch, launchFirefox, namedKeys, parseScript, pollState, pressKey, stateTimeoutMs, viewport, waitState,
+  launch, launchFirefox, namedKeys, pollState, pressKey, stateTimeoutMs, viewport, waitState,
 } from './page_driver.mjs';
 import { WebDriverSession, waitReady } from './webdriver.mjs';
 
@@ -23,7 +23,9 @@ const startTimeoutMs = 20000;
 
 // Types each key once the program waits for it, as a student who watches the screen would.
 export async function typeKeys(page, script) {
-  for (const key of parseScript(script)) {
+  await page.waitState('waiting');
+  const keys = await page.evaluate((s) => window.velmarin.scriptKeys(s), script);
+  for (const key of keys) {
     await page.waitState('waiting');
     await page.press(key);
   }

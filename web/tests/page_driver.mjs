@@ -10,21 +10,11 @@ export const stateTimeoutMs = 20000;
 
 // --- Keys in the runner's --keys syntax ----------------------------------------------------------
 
-export function parseScript(script) {
-  const keys = [];
-  for (let at = 0; at < script.length;) {
-    if (script[at] === '{' && script[at + 1] === '{') {
-      keys.push('{');
-      at += 2;
-    } else if (script[at] === '{') {
-      const close = script.indexOf('}', at);
-      keys.push(script.slice(at, close + 1));
-      at = close + 1;
-    } else {
-      keys.push(script[at++]);
-    }
-  }
-  return keys;
+// The keys of a script as the program on the page reads them (window.velmarin.scriptKeys), once
+// it is running: the key-script grammar is the program's own, not the tests'.
+export async function scriptKeys(page, script) {
+  await waitState(page, 'waiting');
+  return page.evaluate((s) => window.velmarin.scriptKeys(s), script);
 }
 
 // The browser's key for each named key; ^t is Alt+T, the chord that browsers leave to pages.
@@ -61,7 +51,7 @@ export async function waitState(page, state, timeout = stateTimeoutMs) {
 
 // Types each key once the program waits for it, as a student who watches the screen would.
 export async function typeKeys(page, script) {
-  for (const key of parseScript(script)) {
+  for (const key of await scriptKeys(page, script)) {
     await waitState(page, 'waiting');
     await pressKey(page, key);
   }
