@@ -11,7 +11,6 @@
 namespace velmarin {
 namespace {
 
-constexpr int graph_mode = 9;
 constexpr int legend_row = 23;
 constexpr int label_row = 24;
 constexpr int form_title_row = 1;
@@ -131,7 +130,7 @@ ScreenView view_of(const DisplayModel& model) {
         if (!view.rows[row - 1].empty()) blank = false;
     }
     const auto row = [&view](int r) -> const std::string& { return view.rows[r - 1]; };
-    if (model.mode() == graph_mode) {
+    if (model.mode() == graphics_mode) {
         for (const std::string& text : view.rows) {
             if (text.starts_with(error_start)) {
                 view.kind = ScreenKind::function_error;

@@ -211,6 +211,16 @@ script+="t"
 sleep 1
 "$close_window" "$window" || fail "could not ask the window to close"
 ended() { ! kill -0 "$velmarin_pid" 2>/dev/null; }
+# Asks the window WHAT to close as a window manager would, and checks that velmarin then ends
+# with status 0.
+closes_with_status_0() {
+  "$close_window" "$window" || fail "could not ask $1 to close"
+  patiently ended || fail "velmarin went on after $1 was closed"
+  local status=0
+  wait "$velmarin_pid" || status=$?
+  velmarin_pid=""
+  [ "$status" -eq 0 ] || fail "velmarin ended with status $status after $1 was closed"
+}
 patiently ended || fail "velmarin went on after its window was closed during the tangent lines"
 status=0
 wait "$velmarin_pid" || status=$?
@@ -289,12 +299,7 @@ lesson_shown() {
 patiently lesson_shown ||
   fail "the lesson and the typed q did not end on the form: distance $(distance "$work/shotlesson.png" "$work/expected-lesson.png")"
 echo "ok: a lesson plays into the window, and keys typed meanwhile come after it"
-"$close_window" "$window" || fail "could not ask the lesson's window to close"
-patiently ended || fail "velmarin went on after the lesson's window was closed"
-status=0
-wait "$velmarin_pid" || status=$?
-velmarin_pid=""
-[ "$status" -eq 0 ] || fail "velmarin ended with status $status after the lesson's window was closed"
+closes_with_status_0 "the lesson's window"
 
 # A recorded session ended by SIGTERM: the opening screens, a function with named keys, a graph
 # with its tangents and derivatives, and two keys typed ahead into the form, which the form drops
@@ -345,12 +350,7 @@ patiently find_window || fail "no window titled VELMARIN for the record: $(cat "
 window=$(head -n 1 "$work/window")
 appears "the recorded session played again in the window"
 echo "ok: the window plays the record to the picture of the session"
-"$close_window" "$window" || fail "could not ask the record's window to close"
-patiently ended || fail "velmarin went on after the record's window was closed"
-status=0
-wait "$velmarin_pid" || status=$?
-velmarin_pid=""
-[ "$status" -eq 0 ] || fail "velmarin ended with status $status after the record's window was closed"
+closes_with_status_0 "the record's window"
 
 echo "ok: the lesson's window closes with status 0"
 
