@@ -69,7 +69,8 @@ std::string key_script_fault(std::string_view script) {
 
 std::string key_script_text(std::string_view key) {
     for (const NamedKey& k : named_keys) {
-        if (key == k.key()) return "{" + std::string(k.name) + "}";
+        // Appended piece by piece: gcc 12 takes "{" + name + "}" for an overlapping copy at -O3.
+        if (key == k.key()) return std::string("{").append(k.name).append("}");
     }
     if (key == "{") return "{{";
     if (key.size() != 1 || key == "\n") return {};
