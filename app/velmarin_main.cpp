@@ -26,18 +26,21 @@ constexpr int exit_ok = 0;
 constexpr int exit_failed = 1;
 constexpr int exit_usage = 2;
 
-constexpr std::string_view usage =
-    "usage: velmarin [--keys-file FILE] [--record FILE] [--help] [--version]\n"
-    "\n"
-    "Opens the VELMARIN window: a program for teaching calculus with graphs.\n"
-    "F11 or Alt+Enter switches between the window and the full screen.\n"
-    "\n"
-    "  --keys-file FILE  a lesson: plays the keys of FILE (- for standard input) into the window at\n"
-    "                    the program's own pace, then hands the keyboard over; keys typed meanwhile\n"
-    "                    come after the file's. FILE is written as for velmarin-replay --keys-file.\n"
-    "                    (key files up to 64 MB)\n"
-    "  --record FILE     writes every key the program took, a lesson's included, to FILE as it ends\n"
-    "                    (quit, the window closed, SIGTERM, SIGHUP): a key file for --keys-file.\n";
+std::string usage() {
+    return "usage: velmarin [--keys-file FILE] [--record FILE] [--help] [--version]\n"
+           "\n"
+           "Opens the VELMARIN window: a program for teaching calculus with graphs.\n"
+           "F11 or Alt+Enter switches between the window and the full screen.\n"
+           "\n"
+           "  --keys-file FILE  a lesson: plays the keys of FILE (- for standard input) into the window at\n"
+           "                    the program's own pace, then hands the keyboard over; keys typed meanwhile\n"
+           "                    come after the file's. FILE is written as for velmarin-replay --keys-file.\n"
+           "                    (" +
+           velmarin::key_file_limit_text() +
+           ")\n"
+           "  --record FILE     writes every key the program took, a lesson's included, to FILE as it ends\n"
+           "                    (quit, the window closed, SIGTERM, SIGHUP): a key file for --keys-file.\n";
+}
 
 struct WindowOptions {
     std::optional<std::string> keys_file;
@@ -67,13 +70,13 @@ int main(int argc, char** argv) {
     const auto line = velmarin::parse_command_line(args, option_names);
     switch (line.outcome) {
         case velmarin::CommandLineOutcome::help:
-            return velmarin::standard_output_written(program_name, usage) ? exit_ok : exit_failed;
+            return velmarin::standard_output_written(program_name, usage()) ? exit_ok : exit_failed;
         case velmarin::CommandLineOutcome::version:
             return velmarin::standard_output_written(program_name, velmarin::version_text(program_name))
                        ? exit_ok
                        : exit_failed;
         case velmarin::CommandLineOutcome::usage_error:
-            std::cerr << velmarin::usage_error_text(program_name, line.error, usage);
+            std::cerr << velmarin::usage_error_text(program_name, line.error, usage());
             return exit_usage;
         case velmarin::CommandLineOutcome::run:
             break;

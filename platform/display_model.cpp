@@ -23,8 +23,6 @@ constexpr int default_fg = 7;
 constexpr int default_bg = 0;
 constexpr int colour_mask = 15;
 constexpr int display_colour_mask = 63;
-// The PC cursor: an underline over the bottom two pixel rows of its cell.
-constexpr int cursor_first_row_px = cell_height_px - 2;
 
 // The default mapping of attributes 0..15 onto the 64 display colours.
 constexpr std::array<int, palette_size> default_palette{0,  1,  2,  3,  4,  5,  20, 7,
@@ -327,6 +325,11 @@ int DisplayModel::pixel(int x, int y) const {
 // foreground. Mode 9: attribute, palette, display colour. Mode 2: attribute 0 black, any other white.
 // Each pixel goes out as one 4-byte store of its colour, the fourth byte overwritten by the next
 // pixel, so each row writes one byte of slack past its end.
+std::array<std::uint8_t, 3> DisplayModel::attribute_rgb(int attribute) const {
+    return mode_ == graphics_mode ? display_color_rgb(palette(attribute))
+                                  : text_color_rgb((attribute & colour_mask) == 0 ? 0 : 15);
+}
+
 void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std::size_t stride,
                                bool with_cursor) const {
     if (first_row < 0 || count <= 0) return;
@@ -354,9 +357,7 @@ void DisplayModel::render_rows(int first_row, int count, std::uint8_t* out, std:
         return;
     }
     std::array<std::uint32_t, palette_size> words{};
-    for (int a = 0; a < palette_size; ++a)
-        words[a] = rgb_word(mode_ == graphics_mode ? display_color_rgb(palette_[a])
-                                                   : text_color_rgb(a == 0 ? 0 : 15));
+    for (int a = 0; a < palette_size; ++a) words[a] = rgb_word(attribute_rgb(a));
     // Eight pixels of one attribute, the common case on a graph, go out as one 24-byte copy.
     constexpr std::size_t run = 8;
     std::array<std::array<std::uint8_t, run * 3>, palette_size> runs{};

@@ -17,6 +17,8 @@ inline constexpr int text_rows = 25;
 inline constexpr int text_columns = 80;
 inline constexpr int cell_width_px = 8;
 inline constexpr int cell_height_px = 14;
+// The PC cursor: an underline over the bottom two pixel rows of its cell.
+inline constexpr int cursor_first_row_px = cell_height_px - 2;
 inline constexpr int screen_width_px = 640;
 inline constexpr int screen_height_px = 350;  // modes 0 and 9; mode 2 is 640x200
 inline constexpr int palette_size = 16;
@@ -77,6 +79,9 @@ public:
     // The whole 640x350 attribute plane, row by row.
     const std::vector<std::uint8_t>& attribute_plane() const { return plane_; }
     int palette(int attribute) const { return palette_[attribute & 15]; }
+    // The colour an attribute of the graphics plane shows: mode 9's palette, mode 2's black and
+    // white.
+    std::array<std::uint8_t, 3> attribute_rgb(int attribute) const;
     RgbImage render() const;  // the screen as a person sees it, at the mode's own size
     // The same with the text cursor hidden: the other half of its blink.
     RgbImage render_without_cursor() const;

@@ -9,7 +9,7 @@ namespace velmarin {
 
 void InteractiveScreen::set_mode(int mode) {
     ModelScreen::set_mode(mode);
-    if (mode == 2) {
+    if (mode == reset_mode) {
         take_events();  // what has been typed so far, and which keys are down
         keys_.drop_typeahead();
     }

@@ -95,4 +95,8 @@ LoadedKeyFile load_key_file(const std::string& path) {
     return {std::move(file.script), {}};
 }
 
+std::string key_file_limit_text() {
+    return "key files up to " + std::to_string(key_file_max_mb) + " MB";
+}
+
 }  // namespace velmarin

@@ -11,6 +11,8 @@ namespace velmarin {
 // endless input (/dev/zero, a pipe that never closes) from taking all memory.
 inline constexpr std::size_t key_file_max_mb = 64;
 inline constexpr std::size_t key_file_max_bytes = key_file_max_mb * 1024 * 1024;
+// The limit as the programs' usage texts state it: "key files up to 64 MB".
+std::string key_file_limit_text();
 
 // The script of a key file: the key script syntax, except that line ends (\n or \r\n) are no
 // keys and a line whose first character is # is a comment. The other lines are joined.

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "files/output_file.h"
+#include "platform/key_file.h"
 #include "platform/key_script.h"
 #include "platform/quoted_text.h"
 
@@ -207,7 +208,9 @@ std::string replay_usage() {
            keys_description() +
            "  --keys-file FILE  the keys to press, read from FILE (- for standard input): as for --keys,\n"
            "                    but line ends are no keys and a line starting with # is a comment\n"
-           "                    (key files up to 64 MB)\n"
+           "                    (" +
+           key_file_limit_text() +
+           ")\n"
            "  --png FILE        the screen as a person sees it, an 8-bit RGB PNG at the mode's own size\n"
            "  --text FILE       the text layer: 25 lines of 80 characters\n"
            "  --trace FILE      every screen call in order, one a line; in quoted strings \\\" \\\\ \\0 \\n\n"

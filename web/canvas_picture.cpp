@@ -10,8 +10,6 @@
 namespace velmarin {
 namespace {
 
-// The PC cursor, as the model draws it: the bottom two pixel rows of its cell.
-constexpr int cursor_first_row_px = cell_height_px - 2;
 constexpr std::size_t width = screen_width_px;
 
 std::uint32_t word(const std::array<std::uint8_t, 3>& rgb) {
@@ -30,9 +28,7 @@ std::array<std::uint32_t, palette_size> text_words() {
 // The colours of the graphics modes' attributes: mode 9's palette, mode 2's black and white.
 std::array<std::uint32_t, palette_size> plane_words(const DisplayModel& model) {
     std::array<std::uint32_t, palette_size> words{};
-    for (int a = 0; a < palette_size; ++a)
-        words[a] = word(model.mode() == graphics_mode ? display_color_rgb(model.palette(a))
-                                                      : text_color_rgb(a == 0 ? 0 : 15));
+    for (int a = 0; a < palette_size; ++a) words[a] = word(model.attribute_rgb(a));
     return words;
 }
 
