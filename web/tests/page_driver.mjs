@@ -86,16 +86,16 @@ export async function launchFirefox(firefox, work) {
   }), null);
 }
 
-// Gives the browser open(url): a new tab at `url`, with every request and page error recorded,
-// in a viewport of `size` (null: the window's own).
+// Gives the browser open(url, viewport): a new tab at `url`, with every request and page error
+// recorded, in the viewport asked for, else one of `size` (null: the window's own).
 function withOpen(browser, size) {
-  browser.open = async (url) => {
+  browser.open = async (url, chosen = size) => {
     const page = await browser.newPage();
     page.requests = [];
     page.errors = [];
     page.on('request', (request) => page.requests.push(request.url()));
     page.on('pageerror', (error) => page.errors.push(error.message));
-    if (size) await page.setViewport(size);
+    if (chosen) await page.setViewport(chosen);
     await page.goto(url);
     return page;
   };
