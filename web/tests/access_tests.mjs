@@ -9,7 +9,9 @@ import fs from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, pressKey, runSuite, typeKeys, waitState } from './page_driver.mjs';
+import {
+  altKey, check, launch, lineText, pressKey, runSuite, said, shortSlide, sinCurve, typeKeys, waitState,
+} from './page_driver.mjs';
 
 const [siteUrl, replayProgram, chromium] = process.argv.slice(2);
 if (!chromium) {
@@ -56,24 +58,6 @@ function toneHz(value, minY, maxY) {
 
 const browser = await launch(chromium, work);
 
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-async function said(page) {
-  return page.$eval('#said', (region) => region.textContent.replace(/\u00a0$/, ''));
-}
-
-async function lineText(page) {
-  return page.$eval('#line', (line) => line.textContent);
-}
-
-async function altKey(page, letter) {
-  await page.keyboard.down('Alt');
-  await page.keyboard.press(letter);
-  await page.keyboard.up('Alt');
-}
-
 // Relative luminance and contrast ratio, as WCAG defines them.
 function luminance([r, g, b]) {
   const linear = (c) => (c / 255 <= 0.04045 ? c / 255 / 12.92 : Math.pow((c / 255 + 0.055) / 1.055, 2.4));
@@ -92,8 +76,6 @@ function test(name, body) {
   tests.push({ name, body });
 }
 
-const sinCurve = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}';
-const shortSlide = 'aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}';
 const integral = 'aa{down}{down}{down}{down}{enter}{esc}i';
 
 // --- The tests -----------------------------------------------------------------------------------

@@ -1,8 +1,8 @@
 // The browser tests of the web page, in each engine of VELMARIN_ENGINES (Chromium, Firefox and
 // WebKit; engines.mjs drives them). Each picture the page shows is compared with velmarin-replay's
 // --png for the same keys: equal except the blinking cursor's cell. The shared cases run in every
-// engine, the rest in Chromium only. Prints a summary line per engine and "web: N passed, N failed"
-// last; exits 1 when any failed, an engine that cannot start among them.
+// engine, the rest in Chromium only. Prints a summary line per engine ("firefox: N passed, N
+// failed in S s"); exits 1 when any failed, an engine that cannot start among them.
 // Usage: node browser_tests.mjs SITE_URL SINGLE_FILE REPLAY ENGINE... (VELMARIN_WEB_ONLY=text: only those tests)
 import fs from 'node:fs';
 import os from 'node:os';
@@ -10,6 +10,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchEngine, puppeteerPage, readCanvas, readLine, typeKeys } from './engines.mjs';
 import { compare, replayWith } from './screen_compare.mjs';
+import { check, shortSlide, sinCurve } from './page_driver.mjs';
 
 const [siteUrl, singleFile, replayProgram, ...engines] = process.argv.slice(2);
 if (engines.length === 0) {
@@ -30,10 +31,6 @@ async function expectScreen(page, script, what) {
 
 // --- The tests of every engine -------------------------------------------------------------------
 
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
 async function checkNoErrors(page) {
   const errors = await page.errors();
   check(!errors || errors.length === 0, `page errors: ${(errors || []).join('; ')}`);
@@ -48,9 +45,6 @@ function chromiumTest(name, body) {
   tests.push({ name, body, engines: ['chromium'] });
 }
 
-const sinCurve = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}';
-// x on 0 to 1 seen through y from .45 to .55: a few tangent lines only, so the slide is short.
-const shortSlide = 'aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}';
 
 const screens = [
   { what: 'the title screen', keys: '' },
@@ -395,7 +389,4 @@ const results = [];
 for (const name of engines) results.push(await runEngine(name, only));
 fs.rmSync(work, { recursive: true, force: true });
 for (const r of results) console.log(`${r.name}: ${r.passed} passed, ${r.failed} failed in ${r.seconds.toFixed(1)} s`);
-const passed = results.reduce((sum, r) => sum + r.passed, 0);
-const failed = results.reduce((sum, r) => sum + r.failed, 0);
-console.log(`web: ${passed} passed, ${failed} failed`);
-process.exit(failed === 0 ? 0 : 1);
+process.exit(results.every((r) => r.failed === 0) ? 0 : 1);

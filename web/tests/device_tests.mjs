@@ -7,7 +7,7 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, pressKey, runSuite, waitState } from './page_driver.mjs';
+import { check, launch, pressKey, runSuite, sinCurve, waitState } from './page_driver.mjs';
 import { replayWith, screenCheck } from './screen_compare.mjs';
 
 const [siteUrl, webBuild, replayProgram, chromium] = process.argv.slice(2);
@@ -18,13 +18,8 @@ if (!chromium) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-devices-'));
 const expectScreen = screenCheck(replayWith(replayProgram, work));
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-const sinCurve = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}';
 
 const browser = await launch(chromium, work);
-
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
 
 // --- A soft keyboard, as the browser hears one ---------------------------------------------------
 

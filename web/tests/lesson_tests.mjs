@@ -8,7 +8,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, pressKey, runSuite, typeKeys, waitState } from './page_driver.mjs';
+import {
+  altKey, check, launch, lineText, pressKey, runSuite, said, shortSlide, typeKeys, waitState,
+} from './page_driver.mjs';
 import { canvasPicture, compare, replayWith, screenCheck } from './screen_compare.mjs';
 import { readPng } from './png.mjs';
 
@@ -21,22 +23,8 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-lesson-'));
 const replay = replayWith(replayProgram, work);
 const expectScreen = screenCheck(replay);
 const tenth = 0.1;
-// x on 0 to 1 seen through y from .45 to .55: a few tangent lines only, so the slide is short.
-const shortSlide = 'aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}';
 const mended = 'The form as you left it: mend the function, and Esc draws the graph.';
 
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
-const lineText = (page) => page.$eval('#line', (line) => line.textContent);
-const said = (page) => page.$eval('#said', (region) => region.textContent.replace(/\u00a0$/, ''));
-
-async function altKey(page, letter) {
-  await page.keyboard.down('Alt');
-  await page.keyboard.press(letter);
-  await page.keyboard.up('Alt');
-}
 
 // What Share lesson put under the picture: its words and its link.
 async function shared(page) {

@@ -102,6 +102,28 @@ function withOpen(browser, size) {
   return browser;
 }
 
+// --- What the suites share -----------------------------------------------------------------------
+
+export function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// The line under the picture, and what the live region said last (its trailing no-break space,
+// which makes a repeated message new, left off).
+export const lineText = (page) => page.$eval('#line', (line) => line.textContent);
+export const said = (page) => page.$eval('#said', (region) => region.textContent.replace(/\u00a0$/, ''));
+
+export async function altKey(page, letter) {
+  await page.keyboard.down('Alt');
+  await page.keyboard.press(letter);
+  await page.keyboard.up('Alt');
+}
+
+// sin x from 0 to 6.28, y from -1 to 1.
+export const sinCurve = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}';
+// x on 0 to 1 seen through y from .45 to .55: a few tangent lines only, so the slide is short.
+export const shortSlide = 'aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}';
+
 // --- A suite's run -------------------------------------------------------------------------------
 
 // Runs the tests ({ name, body }) one after another, those whose names hold VELMARIN_WEB_ONLY's

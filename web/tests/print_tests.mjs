@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { launch, pressKey, runSuite, typeKeys, waitState } from './page_driver.mjs';
+import { check, launch, pressKey, runSuite, sinCurve, typeKeys, waitState } from './page_driver.mjs';
 import { readPng } from './png.mjs';
 
 const [siteUrl, replayProgram, chromium] = process.argv.slice(2);
@@ -16,12 +16,7 @@ if (!chromium) {
   process.exit(2);
 }
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-print-'));
-const sinCurve = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}';
 const integral = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{down}-2.5{down}2.5{esc}i';
-
-function check(condition, message) {
-  if (!condition) throw new Error(message);
-}
 
 // The runner's worksheet of the same keys: its picture in print, and rows 23 and 24 of its text
 // without their trailing blanks.
