@@ -37,6 +37,12 @@ std::size_t key_length(std::string_view script, std::size_t pos) {
     return close == std::string_view::npos ? script.size() - pos : close - pos + 1;
 }
 
+std::size_t key_count(std::string_view script) {
+    std::size_t keys = 0;
+    for (std::size_t at = 0; at < script.size(); at += key_length(script, at)) ++keys;
+    return keys;
+}
+
 std::vector<std::string_view> key_names() {
     std::vector<std::string_view> names;
     for (const NamedKey& k : named_keys) names.push_back(k.name);

@@ -21,6 +21,10 @@ KeyScript parse_key_script(std::string_view script);
 // the parser rejects), or a single character. A long script can so be cut between two keys.
 std::size_t key_length(std::string_view script, std::size_t pos);
 
+// How many keys a script holds, counted without making them: a script of many megabytes is
+// counted in its own space.
+std::size_t key_count(std::string_view script);
+
 // The names a script gives in braces, in the order the usage texts list them.
 std::vector<std::string_view> key_names();
 

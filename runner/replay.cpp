@@ -21,58 +21,30 @@ namespace velmarin {
 namespace {
 
 constexpr std::string_view program_name = "velmarin-replay";
-constexpr std::size_t keys_per_piece = 4096;
 
-// Cuts a script into pieces of up to keys_per_piece keys, each ending between two keys.
-class ScriptPieces {
-public:
-    explicit ScriptPieces(std::string_view script) : script_(script) {}
-
-    bool done() const { return pos_ >= script_.size(); }
-
-    std::string_view next() {
-        const std::size_t start = pos_;
-        for (std::size_t n = 0; n < keys_per_piece && pos_ < script_.size(); ++n) {
-            pos_ += key_length(script_, pos_);
-        }
-        return script_.substr(start, pos_ - start);
-    }
-
-private:
-    std::string_view script_;
-    std::size_t pos_ = 0;
-};
-
-// The virtual screen, fed from the script a piece at a time as the program reads its keys.
-// The script must have been checked whole beforehand (key_script_fault).
+// The virtual screen, fed from the script one key at a time as the program reads its keys, so a
+// script of many megabytes is held once, as its text. The script must have been checked whole
+// beforehand (key_script_fault).
 class ReplayScreen : public VirtualScreen {
 public:
-    explicit ReplayScreen(std::string_view script) : pieces_(script) {}
+    explicit ReplayScreen(std::string_view script) : script_(script) {}
 
     std::string read_key() override {
-        while (keys_left() == 0 && !pieces_.done()) {
-            for (std::string& key : parse_key_script(pieces_.next()).keys) push_key(std::move(key));
+        if (keys_left() == 0 && at_ < script_.size()) {
+            ScriptKey next = key_at(script_, at_);
+            push_key(std::move(next.key));
+            at_ = next.next;
         }
         return VirtualScreen::read_key();
     }
 
     // The keys the program never read.
-    std::size_t unused_keys() {
-        std::size_t count = keys_left();
-        while (!pieces_.done()) count += parse_key_script(pieces_.next()).keys.size();
-        return count;
-    }
+    std::size_t unused_keys() const { return keys_left() + key_count(script_.substr(at_)); }
 
 private:
-    ScriptPieces pieces_;
+    std::string_view script_;
+    std::size_t at_ = 0;  // where the next key of the script starts
 };
-
-// The keys of a sound script, counted a piece at a time.
-std::size_t count_keys(std::string_view script) {
-    std::size_t keys = 0;
-    for (ScriptPieces pieces(script); !pieces.done();) keys += parse_key_script(pieces.next()).keys.size();
-    return keys;
-}
 
 std::string_view end_line(ProgramEnd end) {
     switch (end) {
@@ -105,7 +77,7 @@ Prepared prepare_run(const ReplayOptions& options) {
         run.error = key_script_fault(run.keys);
     }
     if (run.error.empty())
-        run.error = read_picture_options(options, options.from_key || options.gif ? count_keys(run.keys) : 0,
+        run.error = read_picture_options(options, options.from_key || options.gif ? key_count(run.keys) : 0,
                                          run.pictures);
     return run;
 }

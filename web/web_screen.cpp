@@ -109,8 +109,7 @@ void WebScreen::sleep_until(double until_s, bool for_key) {
 }
 
 void WebScreen::type_lesson(std::string script) {
-    lesson_keys_ = 0;
-    for (std::size_t at = 0; at < script.size(); at += key_length(script, at)) ++lesson_keys_;
+    lesson_keys_ = key_count(script);
     lesson_read_ = 0;
     keys_.play(std::move(script));
     if (lesson_keys_ != 0) show_lesson_line();
