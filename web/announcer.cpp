@@ -10,29 +10,6 @@
 namespace velmarin {
 namespace {
 
-std::string_view entry_name(FormEntryId entry) {
-    switch (entry) {
-        case FormEntryId::function:
-            return "f(x)";
-        case FormEntryId::limit_a:
-            return "a";
-        case FormEntryId::limit_b:
-            return "b";
-        case FormEntryId::min_x:
-            return "min x";
-        case FormEntryId::max_x:
-            return "max x";
-        case FormEntryId::min_y:
-            return "min y";
-        case FormEntryId::max_y:
-            return "max y";
-        case FormEntryId::pixel_step:
-            return "n";
-        default:
-            return "the entry";
-    }
-}
-
 // The number the form shows at an entry's place: its first word there.
 std::string number_at(const ScreenView& form, FormEntryId entry) {
     const FormEntry& e = form_entry(entry);

@@ -46,25 +46,29 @@ void PageAccess::connect(const void* screen) {
     access_connect(screen);
 }
 
-void PageAccess::publish(const DisplayModel& model, double now_s) {
+void PageAccess::publish(const DisplayModel& model, const ScreenView& view, double now_s) {
     shown_changes_ = model.changes();
     shown_s_ = now_s;
-    const PageText text = page_text(view_of(model), settings());
+    const PageText text = page_text(view, settings());
     int changed = 0;
-    std::string rows;
     for (int row = 0; row < text_rows; ++row) {
         if (text.rows[row] != shown_.rows[row]) changed |= 1 << row;
-        rows += text.rows[row];
-        if (row + 1 < text_rows) rows += '\n';
     }
-    if (changed != 0) access_set_rows(rows.c_str(), changed);
+    if (changed != 0) {
+        std::string rows;
+        for (int row = 0; row < text_rows; ++row) {
+            rows += text.rows[row];
+            if (row + 1 < text_rows) rows += '\n';
+        }
+        access_set_rows(rows.c_str(), changed);
+    }
     if (text.picture_name != shown_.picture_name) access_set_name(text.picture_name.c_str());
     shown_ = text;
 }
 
 void PageAccess::presented(const DisplayModel& model, double now_s) {
     if (model.changes() == shown_changes_ || now_s - shown_s_ < text_settle_s) return;
-    publish(model, now_s);
+    publish(model, view_of(model), now_s);
 }
 
 void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
@@ -72,10 +76,12 @@ void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
     key_since_wait_ = false;
     waited_changes_ = model.changes();
     waited_ended_ = ended;
-    publish(model, now_s);
+    // The screen read once, for its text and for what is said of it.
+    const ScreenView view = view_of(model);
+    publish(model, view, now_s);
     if (line_overlaid_) access_restore_line();
     line_overlaid_ = false;
-    say(watch_.waiting(model, program_, ended));
+    say(watch_.waiting(view, program_, ended));
 }
 
 void PageAccess::time_waited(bool readout_on_line) {

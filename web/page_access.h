@@ -36,7 +36,7 @@ public:
     void hear();
 
 private:
-    void publish(const DisplayModel& model, double now_s);
+    void publish(const DisplayModel& model, const ScreenView& view, double now_s);
     const Settings* settings() const { return program_ != nullptr ? &program_->settings : nullptr; }
 
     ScreenWatch watch_;

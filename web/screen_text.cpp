@@ -161,38 +161,43 @@ ScreenView view_of(const DisplayModel& model) {
     return view;
 }
 
-std::string entry_reading(FormEntryId entry, std::string_view text) {
-    const std::string value = plain_text(text);
-    const auto named = [&value](std::string_view name) {
-        return std::string(name) + (value.empty() ? " is blank" : " = " + value);
-    };
+std::string_view entry_name(FormEntryId entry) {
     switch (entry) {
         case FormEntryId::function:
-            return named("f(x)");
+            return "f(x)";
         case FormEntryId::limit_a:
-            return named("a");
+            return "a";
         case FormEntryId::limit_b:
-            return named("b");
+            return "b";
+        case FormEntryId::min_x:
+            return "min x";
+        case FormEntryId::max_x:
+            return "max x";
+        case FormEntryId::min_y:
+            return "min y";
+        case FormEntryId::max_y:
+            return "max y";
+        case FormEntryId::pixel_step:
+            return "n";
+        default:
+            return "the entry";
+    }
+}
+
+std::string entry_reading(FormEntryId entry, std::string_view text) {
+    const std::string value = plain_text(text);
+    switch (entry) {
         case FormEntryId::notation:
             return value + " logic";
         case FormEntryId::calculus_mode:
             return value + " mode";
-        case FormEntryId::min_x:
-            return named("min x");
-        case FormEntryId::max_x:
-            return named("max x");
-        case FormEntryId::min_y:
-            return named("min y");
-        case FormEntryId::max_y:
-            return named("max y");
-        case FormEntryId::pixel_step:
-            return named("n");
         case FormEntryId::return_to_opening_menu:
             return "Return to opening menu? " + value;
         case FormEntryId::quit:
             return "quit? " + value;
+        default:
+            return std::string(entry_name(entry)) + (value.empty() ? " is blank" : " = " + value);
     }
-    return value;
 }
 
 std::string window_reading(const ScreenView& view, const Settings* settings) {

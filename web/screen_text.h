@@ -69,6 +69,9 @@ std::string spoken_number(double x);
 // How the entry is named when it is read aloud: "b = 1", "f(x) = sin x", "aos logic",
 // "quit? no"; the text as the form shows it.
 std::string entry_reading(FormEntryId entry, std::string_view text);
+// An entry of a number or the function by its name on the form ("min x", "f(x)"); "the entry" for
+// the choices.
+std::string_view entry_name(FormEntryId entry);
 
 // The canvas's name: what the picture shows. The window comes from the settings when they are
 // given, else from the graph's labels.

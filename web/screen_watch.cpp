@@ -11,12 +11,12 @@ void ScreenWatch::key_read(const DisplayModel& model, std::string_view key) {
     if (key.size() == 1 && key[0] == keys::esc && view_of(model).kind == ScreenKind::form) ++escapes_on_form_;
 }
 
-Moment ScreenWatch::moment(const DisplayModel& model, bool ended) const {
-    return {view_of(model), ended, escapes_on_form_, mode_switches_, sliding_};
+Moment ScreenWatch::moment(const ScreenView& view, bool ended) const {
+    return {view, ended, escapes_on_form_, mode_switches_, sliding_};
 }
 
-std::string ScreenWatch::waiting(const DisplayModel& model, const Program* program, bool ended) {
-    const Moment now = moment(model, ended);
+std::string ScreenWatch::waiting(const ScreenView& view, const Program* program, bool ended) {
+    const Moment now = moment(view, ended);
     const Settings* settings = program != nullptr ? &program->settings : nullptr;
     std::string said = announcement(last_, now, settings);
     if (program != nullptr && now.view.kind == ScreenKind::graph && !ended) {
@@ -39,7 +39,8 @@ TangentNote ScreenWatch::tangent_shown(const Program& program) {
 }
 
 std::string ScreenWatch::say_again(const DisplayModel& model, const Program* program) const {
-    return description(moment(model, last_.ended), program != nullptr ? &program->settings : nullptr);
+    return description(moment(view_of(model), last_.ended),
+                       program != nullptr ? &program->settings : nullptr);
 }
 
 }  // namespace velmarin

@@ -32,9 +32,10 @@ public:
     void mode_switched() { ++mode_switches_; }
     // Each key handed to the program, with the screen it was read on.
     void key_read(const DisplayModel& model, std::string_view key);
-    // The program waits for a key, or (ended) has ended and waits to start again: what to say.
-    // The program's records, when given, name the graph's window and give its tone.
-    std::string waiting(const DisplayModel& model, const Program* program, bool ended);
+    // The program waits for a key on the screen `view` reads, or (ended) has ended and waits to
+    // start again: what to say. The program's records, when given, name the graph's window and
+    // give its tone.
+    std::string waiting(const ScreenView& view, const Program* program, bool ended);
     // The program waits for time: a tangent line is shown.
     TangentNote tangent_shown(const Program& program);
     // The screen told in full, when the student asks.
@@ -43,7 +44,7 @@ public:
     const std::optional<HeardGraph>& heard() const { return heard_; }
 
 private:
-    Moment moment(const DisplayModel& model, bool ended) const;
+    Moment moment(const ScreenView& view, bool ended) const;
 
     Moment last_;
     std::uint64_t escapes_on_form_ = 0;

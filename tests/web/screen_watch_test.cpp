@@ -20,7 +20,7 @@ public:
     using VirtualScreen::VirtualScreen;
 
     std::string read_key() override {
-        said.push_back(watch.waiting(model(), program, false));
+        said.push_back(watch.waiting(view_of(model()), program, false));
         std::string key = VirtualScreen::read_key();
         watch.key_read(model(), key);
         return key;
@@ -45,7 +45,7 @@ struct WatchedRun {
         screen.program = &program;
         const ProgramEnd end = run_program(program);
         if (end != ProgramEnd::screen_gone)
-            screen.said.push_back(screen.watch.waiting(screen.model(), &program, true));
+            screen.said.push_back(screen.watch.waiting(view_of(screen.model()), &program, true));
     }
     const std::string& last_said() const { return screen.said.back(); }
 
