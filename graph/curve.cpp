@@ -8,13 +8,13 @@
 #include "core/evaluate_columns.h"
 #include "graph/derivative.h"
 #include "graph/graph_colors.h"
+#include "graph/graph_rows.h"
 #include "graph/graph_window.h"
 #include "graph/integral.h"
 #include "graph/leave_graph.h"
 
 namespace velmarin {
 namespace {
-constexpr int legend_row = 23;
 
 // One evaluation of the pass: a visited column, which is drawn, and a whole column, which goes
 // into the sample table. With a step of 1 or more every visit is both. With a smaller step the

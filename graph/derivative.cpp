@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "graph/graph_colors.h"
+#include "graph/graph_rows.h"
 #include "graph/leave_graph.h"
 #include "graph/sample_table.h"
 
@@ -94,7 +95,6 @@ bool tangent_row(double fy) {
 }
 
 void print_label(ScreenServices& screen, int column, int color, const char* text) {
-    constexpr int label_row = 24;
     screen.move_cursor(label_row, column);
     screen.set_text_color(color);
     screen.print_text(text);

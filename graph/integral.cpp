@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "graph/graph_colors.h"
+#include "graph/graph_rows.h"
 #include "graph/graph_window.h"
 #include "graph/leave_graph.h"
 
@@ -16,7 +17,6 @@ namespace {
 constexpr int shading_color = graph_color::fourth;
 constexpr int curve_color = graph_color::curve;
 constexpr int running_integral_color = graph_color::second;
-constexpr int report_row = 24;
 constexpr float last_screen_column = graph_right_edge;
 
 // Columns one apart that round onto the table's rows: 641 rows, and the half columns -0.5 and
@@ -122,7 +122,7 @@ void integrate(const GraphRun& run) {
         prev_sum_row = sum_row;
     }
 
-    screen.move_cursor(report_row, 1);
+    screen.move_cursor(label_row, 1);
     screen.set_text_color(running_integral_color);
     screen.print_text("Integral from ");
     screen.print_formatted("-#.####^^^^", settings.limit_a);

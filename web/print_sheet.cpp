@@ -10,6 +10,7 @@
 
 #include "files/picture_scale.h"
 #include "files/print_palette.h"
+#include "graph/graph_rows.h"
 #include "web/web_screen.h"
 
 namespace velmarin {
@@ -23,14 +24,12 @@ EM_JS(void, sheet_show, (const std::uint8_t* rgba, int width, int height, const 
 // clang-format on
 
 constexpr PictureScale sheet_scale{1, true};  // 640 by 480, the monitor's proportions
-constexpr int legend_row = 23;
-constexpr int report_row = 24;
 
 // The rows as lines without their trailing blanks; a byte outside printable ASCII (a glyph of the
 // PC font) is a blank, so that the page's text is always valid UTF-8.
 std::string sheet_text(const DisplayModel& model) {
     std::string text;
-    for (const int row : {legend_row, report_row}) {
+    for (const int row : {legend_row, label_row}) {
         std::string line = model.text_row(row);
         for (char& ch : line) {
             if (ch < ' ' || ch > '~') ch = ' ';

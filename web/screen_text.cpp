@@ -5,14 +5,13 @@
 #include <array>
 #include <cstddef>
 
+#include "graph/graph_rows.h"
 #include "platform/number_text.h"
 #include "settings/form_state.h"
 
 namespace velmarin {
 namespace {
 
-constexpr int legend_row = 23;
-constexpr int label_row = 24;
 constexpr int form_title_row = 1;
 constexpr int form_exit_row = 23;
 constexpr int title_prompt_row = 19;
