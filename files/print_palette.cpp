@@ -92,8 +92,7 @@ int display_color_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     return color;
 }
 
-RgbImage recolored(const RgbImage& image, const ColorTable& colors) {
-    RgbImage out = image;
+RgbImage recolored(RgbImage out, const ColorTable& colors) {
     for (std::size_t i = 0; i + 3 <= out.rgb.size(); i += 3) {
         const auto& rgb =
             colors[static_cast<std::size_t>(display_color_of(out.rgb[i], out.rgb[i + 1], out.rgb[i + 2]))];

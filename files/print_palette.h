@@ -29,6 +29,6 @@ const ColorTable& palette_colors(Palette palette);
 int display_color_of(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // A picture rendered by the display with each of its colours replaced by the palette's.
-RgbImage recolored(const RgbImage& image, const ColorTable& colors);
+RgbImage recolored(RgbImage image, const ColorTable& colors);
 
 }  // namespace velmarin

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -37,21 +38,23 @@ inline constexpr std::array<NamedKey, 12> named_keys{{
     {"del", keys::scan_del, true, "Delete", "Delete", 0},
 }};
 
-// The key a script names so, or nullptr.
-constexpr const NamedKey* find_named_key(std::string_view name) {
-    for (const NamedKey& k : named_keys) {
-        if (k.name == name) return &k;
-    }
-    return nullptr;
+// Where in the table the key a script names so stands, or the table's size for none: an index, so
+// that a static_assert can ask it in every build (comparing addresses in a constant expression
+// fails under the sanitizers).
+constexpr std::size_t named_key_index(std::string_view name) {
+    std::size_t i = 0;
+    while (i < named_keys.size() && named_keys[i].name != name) ++i;
+    return i;
 }
 
-// Whether a script may name a key so; a plain truth value, so that a static_assert can ask it in
-// every build (comparing addresses in a constant expression fails under the sanitizers).
 constexpr bool names_a_key(std::string_view name) {
-    for (const NamedKey& k : named_keys) {
-        if (k.name == name) return true;
-    }
-    return false;
+    return named_key_index(name) < named_keys.size();
+}
+
+// The key a script names so, or nullptr.
+constexpr const NamedKey* find_named_key(std::string_view name) {
+    const std::size_t i = named_key_index(name);
+    return i < named_keys.size() ? &named_keys[i] : nullptr;
 }
 
 // The key of the Ctrl chord with this lower-case letter, or nullptr.
