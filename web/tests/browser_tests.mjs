@@ -8,8 +8,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launchEngine, puppeteerPage, readCanvas, readLine, typeKeys } from './engines.mjs';
-import { compare, replayWith } from './screen_compare.mjs';
+import { launchEngine, puppeteerPage, readLine, typeKeys } from './engines.mjs';
+import { replayWith, screenCheck } from './screen_compare.mjs';
 import { check, shortSlide, sinCurve } from './page_driver.mjs';
 
 const [siteUrl, singleFile, replayProgram, ...engines] = process.argv.slice(2);
@@ -24,10 +24,7 @@ const tenth = 0.1;
 // --- Pictures ------------------------------------------------------------------------------------
 
 const replay = replayWith(replayProgram, work);
-
-async function expectScreen(page, script, what) {
-  compare(await readCanvas(page), replay(script).picture, what);
-}
+const expectScreen = screenCheck(replay);
 
 // --- The tests of every engine -------------------------------------------------------------------
 

@@ -13,8 +13,6 @@ import {
 } from './page_driver.mjs';
 import { WebDriverSession, waitReady } from './webdriver.mjs';
 
-// The canvas as 640x350 RGB: the picture comparison's own reading, which any engine's page serves.
-export { canvasPicture as readCanvas } from './screen_compare.mjs';
 
 const env = process.env;
 const startTimeoutMs = 20000;

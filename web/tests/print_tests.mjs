@@ -3,12 +3,11 @@
 // the legend and the report (rows 23 and 24 of the runner's --text) under it, and neither keys
 // nor line. Prints "print: N passed, N failed" last; exits 1 when any failed.
 // Usage: node print_tests.mjs SITE_URL REPLAY CHROMIUM
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { check, launch, pressKey, runSuite, sinCurve, typeKeys, waitState } from './page_driver.mjs';
-import { readPng } from './png.mjs';
+import { canvasPicture, replayWith } from './screen_compare.mjs';
 
 const [siteUrl, replayProgram, chromium] = process.argv.slice(2);
 if (!chromium) {
@@ -21,33 +20,24 @@ const integral = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{
 // The runner's worksheet of the same keys: its picture in print, and rows 23 and 24 of its text
 // without their trailing blanks.
 function runnerSheet(keys) {
-  const png = path.join(work, 'print.png');
   const text = path.join(work, 'print.txt');
-  execFileSync(replayProgram, ['--keys', keys, '--png', png, '--palette', 'print', '--aspect', '4:3', '--text', text]);
+  const { picture } = replayWith(replayProgram, work)(keys, ['--palette', 'print', '--aspect', '4:3', '--text', text]);
   const rows = fs.readFileSync(text, 'utf8').split('\n').slice(22, 24).map((row) => row.trimEnd());
-  return { picture: readPng(fs.readFileSync(png)), text: rows.join('\n').replace(/\n+$/, '') };
+  return { picture, text: rows.join('\n').replace(/\n+$/, '') };
 }
 
 // What the printed page shows: the sheet's picture and text, and what of the page is seen.
 async function printedSheet(page) {
   const seen = await page.evaluate(() => {
     const shown = (id) => document.getElementById(id).getClientRects().length > 0;
-    const picture = document.getElementById('sheet-picture');
-    const box = picture.getBoundingClientRect();
-    const data = picture.width > 0 ? picture.getContext('2d').getImageData(0, 0, picture.width, picture.height).data : [];
-    let bytes = '';
-    for (let i = 0; i < data.length; i += 0x8000) bytes += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+    const box = document.getElementById('sheet-picture').getBoundingClientRect();
     return {
-      width: picture.width, height: picture.height, rgba: btoa(bytes),
       box: [box.width, box.height], across: document.body.clientWidth,
       text: document.getElementById('sheet-text').textContent,
       shown: ['sheet', 'screen', 'keys', 'line'].filter(shown),
     };
   });
-  const rgba = Buffer.from(seen.rgba, 'base64');
-  const rgb = Buffer.alloc((rgba.length / 4) * 3);
-  for (let p = 0; p < rgba.length / 4; ++p) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
-  return { ...seen, picture: { width: seen.width, height: seen.height, rgb } };
+  return { ...seen, picture: await canvasPicture(page, 'sheet-picture') };
 }
 
 function expectSheet(sheet, expected, what) {

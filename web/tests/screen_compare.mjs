@@ -16,19 +16,20 @@ export function replayWith(replayProgram, work) {
   };
 }
 
-// The canvas as 640x350 RGB, read back through getImageData: `page` needs only evaluate().
-export async function canvasPicture(page) {
-  const base64 = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+// A canvas of the page (the screen's, by default) as RGB, read back through getImageData: `page`
+// needs only evaluate(), so any engine's page serves.
+export async function canvasPicture(page, id = 'screen') {
+  const { width, height, base64 } = await page.evaluate((canvasId) => {
+    const canvas = document.getElementById(canvasId);
+    const data = canvas.width > 0 ? canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data : [];
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
+    return { width: canvas.width, height: canvas.height, base64: btoa(text) };
+  }, id);
   const rgba = Buffer.from(base64, 'base64');
   const rgb = Buffer.alloc((rgba.length / 4) * 3);
   for (let p = 0; p < rgba.length / 4; ++p) rgba.copy(rgb, p * 3, p * 4, p * 4 + 3);
-  return { width: 640, height: 350, rgb };
+  return { width, height, rgb };
 }
 
 // Equal, except within one text cell: the blinking cursor's.
