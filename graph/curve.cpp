@@ -81,7 +81,10 @@ void curve_pass(const GraphRun& run) {
     const double n = run.settings.pixel_step;
     PlotState& plot = run.plot;
 
-    start_graph_record(run.record);
+    start_graph_record(run.record, window, n);
+    CurveRecord& shown = run.record.curves[0];
+    shown.shown = true;
+    shown.color = graph_color::curve;
     plot.connect_flag = false;
     bool table_connected = false;  // the chain of recorded columns, apart from the drawn one
     double last_recorded_row = 0.0;
@@ -118,6 +121,7 @@ void curve_pass(const GraphRun& run) {
                 const int at = sample_row_of(i);
                 record_sample(run.samples.rows[at], plot.x, f, failed, r, table_connected);
                 run.record.visited[at] = true;
+                shown.columns[at] = failed ? ColumnShows::undefined : column_shows(f, r);
                 last_recorded_row = r;
             }
             if (!point.drawn) continue;
@@ -142,16 +146,18 @@ void curve_pass(const GraphRun& run) {
     }
 }
 
-void show_legend(ScreenServices& screen, std::string_view translator_input) {
+void show_legend(ScreenServices& screen, GraphRecord& record, std::string_view translator_input) {
     screen.move_cursor(legend_row, 1);
     screen.set_text_color(graph_color::curve);
-    screen.print_text("f(x) = ");
+    screen.print_text(legend_start);
     screen.print_text(translator_input);
+    record.legend = std::string(legend_start) + std::string(translator_input);
+    record.shown = true;
 }
 
 void plot_curve(const GraphRun& run) {
     curve_pass(run);
-    show_legend(run.screen, translator_input(run.settings.function_text));
+    show_legend(run.screen, run.record, translator_input(run.settings.function_text));
     // Keys compare exactly: "Q", "T" and the two-character keys are other keys.
     const std::string key = wait_for_key(run.screen);
     if (run.settings.calculus_mode == CalculusMode::integral) {

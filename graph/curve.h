@@ -17,6 +17,6 @@ void plot_curve(const GraphRun& run);
 void curve_pass(const GraphRun& run);
 
 // "f(x) = " and the translator input on row 23, in the curve's colour.
-void show_legend(ScreenServices& screen, std::string_view translator_input);
+void show_legend(ScreenServices& screen, GraphRecord& record, std::string_view translator_input);
 
 }  // namespace velmarin

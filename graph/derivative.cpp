@@ -3,8 +3,11 @@
 #include "graph/derivative.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "graph/graph_colors.h"
 #include "graph/graph_rows.h"
@@ -76,6 +79,13 @@ void clear_flags(SampleTable& samples, double SampleRow::*flag, double i,
     }
 }
 
+// What the order shows at a column whose quotient maps to row r: a value on the window shows only
+// where the pass drew its segment.
+ColumnShows shown_at(double formed, double r, bool drawn) {
+    const ColumnShows shows = column_shows(formed, r);
+    return shows == ColumnShows::drawn && !drawn ? ColumnShows::nothing : shows;
+}
+
 // The tangent step: on every third column away from the edges, where the 41 by 41 square around
 // the curve point stays inside the graph area.
 constexpr int tangent_half = 20;  // the square reaches 20 pixels each way
@@ -94,11 +104,17 @@ bool tangent_row(double fy) {
     return fy > tangent_top && fy < tangent_bottom;
 }
 
-void print_label(ScreenServices& screen, int column, int color, const char* text) {
+void print_label(ScreenServices& screen, int column, int color, std::string_view text) {
     screen.move_cursor(label_row, column);
     screen.set_text_color(color);
     screen.print_text(text);
 }
+
+// Where each order's label stands on the label row; index 0 unused.
+constexpr std::array<int, highest_derivative + 1> label_columns{0, 1, 20, 40, 60};
+
+// The first order's label leaves its ordinal blank until the second order is drawn beside it.
+constexpr std::size_t ordinal_width = 3;  // "1st"
 
 }  // namespace
 
@@ -127,6 +143,9 @@ void derivative_pass(const GraphRun& run, int order, bool tangents) {
     const bool with_tangents = tangents && order == 1;
     SampleTable& samples = run.samples;
     PlotState& plot = run.plot;
+    CurveRecord& shown = run.record.curves[order];
+    shown.shown = true;
+    shown.color = o.color;
 
     for (double i = 0; i <= graph_columns; i += n) {
         // At column 0, prev_column is the last column of the pass before.
@@ -153,16 +172,22 @@ void derivative_pass(const GraphRun& run, int order, bool tangents) {
 
         if (with_tangents && tangent_column(i, ri)) {
             const double fy = value_to_row(window, row.f_value);
-            if (tangent_row(fy)) flash_tangent(run.screen, window, i, fy, q);
+            if (tangent_row(fy)) {
+                run.record.tangent_column = ri;
+                flash_tangent(run.screen, window, i, fy, q);
+                run.record.tangent_column = -1;
+            }
         }
 
         if (row.*o.source_flag == 0) clear_flags(samples, o.result_flag, i, {0, 1, 2, 4});
 
-        if (i > threshold && prev.*o.source_flag == 1 && row.*o.source_flag == 1) {
+        const bool drawn = i > threshold && prev.*o.source_flag == 1 && row.*o.source_flag == 1;
+        if (drawn) {
             const Segment s = segment_at(order, i, r, p, plot.prev_row, n);
             run.screen.draw_line(s.x1, s.y1, s.x2, s.y2, o.color);
             record_segment(run.record, order, s, ri, rp);
         }
+        if (i > threshold) shown.columns[ri] = shown_at(run.record.formed[order][ri], r, drawn);
         plot.prev_column = i;
         plot.prev_row = r;
     }
@@ -170,7 +195,9 @@ void derivative_pass(const GraphRun& run, int order, bool tangents) {
 
 void plot_first_derivative(const GraphRun& run, std::string_view key) {
     derivative_pass(run, 1, key == "t");
-    print_label(run.screen, 1, graph_color::first, "    derivative");
+    const std::string_view first = derivative_names[1];
+    print_label(run.screen, label_columns[1], graph_color::first,
+                std::string(ordinal_width, ' ') + std::string(first.substr(ordinal_width)));
     if (wait_for_key(run.screen) == "q") {
         leave_graph(run.screen);
     } else {
@@ -183,14 +210,11 @@ void plot_higher_derivative(const GraphRun& run, int order) {
     ScreenServices& screen = run.screen;
     switch (order) {
         case 2:
-            print_label(screen, 1, graph_color::first, "1st");  // over the first label's blanks
-            print_label(screen, 20, graph_color::second, "2nd derivative");
-            break;
-        case 3:
-            print_label(screen, 40, graph_color::third, "3rd derivative");
-            break;
+            // The first label's ordinal, over its blanks.
+            print_label(screen, label_columns[1], graph_color::first, derivative_names[1].substr(0, ordinal_width));
+            [[fallthrough]];
         default:
-            print_label(screen, 60, graph_color::fourth, "4th derivative");
+            print_label(screen, label_columns[order], orders[order].color, derivative_names[order]);
             break;
     }
     const std::string key = wait_for_key(screen);

@@ -88,6 +88,15 @@ inline void start_graph_record(GraphRecord& record, const GraphWindow& window = 
     record.running_integral.fill(not_recorded);
 }
 
+// What a curve's value shows at the row r it maps to: on the window, off it above or below, or
+// nothing to show (undefined: NaN).
+inline ColumnShows column_shows(double value, double r) {
+    if (std::isnan(value) || std::isnan(r)) return ColumnShows::undefined;
+    if (r < 0) return ColumnShows::above;
+    if (r > graph_bottom_row) return ColumnShows::below;
+    return ColumnShows::drawn;
+}
+
 // The value the pass of an order reads at a row, not_recorded where it derives from an undefined f:
 // f itself for order 1, the quotient of the order below for the others.
 inline double recorded_source(const GraphRecord& record, const SampleTable& samples, int order, int row) {

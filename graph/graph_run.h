@@ -20,7 +20,7 @@ struct GraphRun {
     Memories& memories;
     SampleTable& samples;
     PlotState& plot;
-    GraphRecord& record;  // for the runner's data table only
+    GraphRecord& record;  // what the graph shows, written as it draws
 };
 
 }  // namespace velmarin

@@ -16,6 +16,8 @@ struct GraphWindow {
     double max_x = 1.0;
     double min_y = 0.0;
     double max_y = 1.0;
+
+    bool operator==(const GraphWindow&) const = default;
 };
 
 GraphWindow graph_window(const Settings& settings);

@@ -3,11 +3,13 @@
 #include "graph/integral.h"
 
 #include <cstddef>
+#include <string_view>
 
 #include "graph/graph_colors.h"
 #include "graph/graph_rows.h"
 #include "graph/graph_window.h"
 #include "graph/leave_graph.h"
+#include "platform/number_text.h"
 
 namespace velmarin {
 namespace {
@@ -77,6 +79,41 @@ void extend_running_integral(const GraphRun& run, const GraphWindow& window, flo
 
 }  // namespace
 
+namespace {
+
+// The report on the label row, printed piece by piece and recorded whole.
+void report_integral(const GraphRun& run, bool undefined, float sum) {
+    constexpr std::string_view limit_format = "-#.####^^^^";
+    constexpr std::string_view sum_format = "-#.##^^^^";
+    constexpr std::string_view undefined_text = " is undefined";
+    ScreenServices& screen = run.screen;
+    const Settings& settings = run.settings;
+    IntegralRecord& record = run.record.integral;
+    screen.move_cursor(label_row, 1);
+    screen.set_text_color(running_integral_color);
+    screen.print_text("Integral from ");
+    screen.print_formatted(limit_format, settings.limit_a);
+    screen.print_text(" to ");
+    screen.print_formatted(limit_format, settings.limit_b);
+    record.report = "Integral from " + formatted_text(limit_format, settings.limit_a) + " to " +
+                    formatted_text(limit_format, settings.limit_b);
+    if (undefined) {
+        screen.print_text(undefined_text);
+        record.report += undefined_text;
+    } else {
+        screen.print_text(" is ");
+        screen.print_formatted(sum_format, sum);
+        record.report += " is " + formatted_text(sum_format, sum);
+    }
+    record.shown = true;
+    record.a = settings.limit_a;
+    record.b = settings.limit_b;
+    record.undefined = undefined;
+    record.value = sum;
+}
+
+}  // namespace
+
 void integrate(const GraphRun& run) {
     ScreenServices& screen = run.screen;
     PlotState& plot = run.plot;
@@ -98,6 +135,8 @@ void integrate(const GraphRun& run) {
     // Where f is undefined the column is neither shaded nor added, the integral from a to b is
     // undefined, and so the running integral ends there.
     bool undefined = false;
+    run.record.shaded = limits_on_table;
+    run.record.shading_color = shading_color;
     for (int k = 0; limits_on_table && k < max_column_visits; ++k) {
         const double i = column_at(c_a, k, s);
         if (!not_passed(i, c_b, s)) break;
@@ -122,18 +161,7 @@ void integrate(const GraphRun& run) {
         prev_sum_row = sum_row;
     }
 
-    screen.move_cursor(label_row, 1);
-    screen.set_text_color(running_integral_color);
-    screen.print_text("Integral from ");
-    screen.print_formatted("-#.####^^^^", settings.limit_a);
-    screen.print_text(" to ");
-    screen.print_formatted("-#.####^^^^", settings.limit_b);
-    if (undefined) {
-        screen.print_text(" is undefined");
-    } else {
-        screen.print_text(" is ");
-        screen.print_formatted("-#.##^^^^", sum);
-    }
+    report_integral(run, undefined, sum);
 
     if (limits_on_table) {
         // Beyond b to the screen edge, then from a to the opposite edge, afresh from 0.

@@ -9,6 +9,7 @@
 #include "platform/pc_colors.h"
 #include "platform/screen_services.h"
 #include "settings/form_entries.h"
+#include "settings/screen_record.h"
 
 namespace velmarin {
 
@@ -27,6 +28,7 @@ inline constexpr int typing_mode_column = 65;
 struct FormState {
     ScreenServices& screen;
     Settings& settings;
+    FormRecord& record;  // what the form shows, kept as it is drawn
     FormEntryId current = FormEntryId::function;
     std::string working_text;  // the current entry's text as shown and edited
     int row = 1;
@@ -35,6 +37,9 @@ struct FormState {
 };
 
 void set_colors(ScreenServices& screen, TextColors colors);
+
+// The current entry's text as the form shows it now, into the record.
+void record_entry(FormState& form);
 
 // working_text at the entry's place, in the normal colours.
 void show_entry_normal(FormState& form);

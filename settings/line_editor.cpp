@@ -84,6 +84,8 @@ void draw_field(FormState& form, int field_width) {
         screen.print_text(text.substr(p));
     }
     set_colors(screen, normal_colors);
+    record_entry(form);
+    form.record.edit_position = form.cursor_pos;
 }
 
 void store_field(FormState& form) {
@@ -136,6 +138,7 @@ std::string edit_field(FormState& form, std::string_view first_key) {
             show_entry_normal(form);
             store_field(form);
             form.cursor_pos = 1;
+            form.record.edit_position = 0;
             return key;
         }
     }

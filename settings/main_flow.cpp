@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "aos/translate_function.h"
 #include "graph/graph_screen.h"
 #include "graph/graph_window.h"
 #include "settings/settings_form.h"
@@ -29,7 +30,7 @@ void open_settings_form(Program& program, FormEntryId entry) {
     ScreenServices& screen = program.screen;
     reset_text_display(screen);
     screen.set_text_color(normal_colors.fg, normal_colors.bg);
-    draw_settings_form(screen, program.settings, entry);
+    draw_settings_form(screen, program.settings, entry, program.shown);
 }
 
 void return_to_settings_form(Program& program) {
@@ -42,6 +43,7 @@ FormExit leave_settings_form(Program& program) {
     if (s.quit_requested) {  // before the restart: yes on both means quit
         program.screen.set_mode(0);
         program.screen.clear_screen();
+        program.shown.screen = ShownScreen::cleared;
         return {Next::quit};
     }
     if (s.return_to_opening_menu) {
@@ -62,7 +64,7 @@ FormExit leave_settings_form(Program& program) {
 }
 
 std::optional<ProgramEnd> start_program(Program& program) {
-    show_opening_screens(program.screen);
+    show_opening_screens(program.screen, program.shown);
     reset_settings(program.settings);
     open_settings_form(program, FormEntryId::function);
     for (;;) {
@@ -73,11 +75,17 @@ std::optional<ProgramEnd> start_program(Program& program) {
             case FormExit::Next::restart:
                 return std::nullopt;
             case FormExit::Next::reopen_form:
-                draw_settings_form(program.screen, program.settings, exit.entry);
+                draw_settings_form(program.screen, program.settings, exit.entry, program.shown);
                 break;
             case FormExit::Next::graph:
                 program.screen.clear_screen();
-                if (open_graph_screen(program) == GraphEnd::function_error) return ProgramEnd::function_error;
+                program.shown.screen = ShownScreen::graph;
+                program.record.shown = false;
+                if (open_graph_screen(program) == GraphEnd::function_error) {
+                    program.shown.screen = ShownScreen::function_error;
+                    program.shown.error_text = translator_input(program.settings.function_text);
+                    return ProgramEnd::function_error;
+                }
                 return_to_settings_form(program);
                 break;
         }

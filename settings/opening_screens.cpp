@@ -63,7 +63,7 @@ constexpr std::array<ScreenLine, 1> help_prompt{{{22, "Hit any key to continue..
 
 }  // namespace
 
-void show_opening_screens(ScreenServices& screen) {
+void show_opening_screens(ScreenServices& screen, ScreenRecord& record) {
     reset_text_display(screen);
     screen.set_text_color(light_cyan, blue);
     screen.clear_screen();
@@ -75,12 +75,15 @@ void show_opening_screens(ScreenServices& screen) {
     // The prompt keeps the cursor just after it, on its own row.
     screen.move_cursor(title_prompt.row, 1);
     screen.print_text(title_prompt.text);
+    record.screen = ShownScreen::title;
+    record.version = credits_and_version.back().text;
     wait_for_key(screen);
 
     screen.clear_screen();  // still light cyan on blue
     screen.set_text_color(light_cyan);
     print_lines(screen, notation_help);
     print_lines(screen, help_prompt);
+    record.screen = ShownScreen::help;
     wait_for_key(screen);
 }
 

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "platform/screen_services.h"
+#include "settings/screen_record.h"
 
 namespace velmarin {
 
-void show_opening_screens(ScreenServices& screen);
+void show_opening_screens(ScreenServices& screen, ScreenRecord& record);
 
 }  // namespace velmarin

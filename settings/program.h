@@ -9,6 +9,7 @@
 #include "graph/graph_run.h"
 #include "graph/sample_table.h"
 #include "platform/screen_services.h"
+#include "settings/screen_record.h"
 
 namespace velmarin {
 
@@ -22,7 +23,8 @@ struct Program {
     Memories memories;
     SampleTable samples;
     PlotState plot;
-    GraphRecord record;  // for the runner's data table only
+    GraphRecord record;  // what the graph screen shows
+    ScreenRecord shown;  // which screen stands, and what the form shows
 
     // The records a graph works on: lent for the graph's time, so a Program goes wherever a
     // graph pass is called.

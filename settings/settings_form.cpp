@@ -93,52 +93,62 @@ constexpr std::array<FormText, 35> form_texts{{
     {18, 1, "any other key to plot derivative(s)."},
 }};
 
-void show_setting(ScreenServices& screen, const Settings& s, FormEntryId shown) {
+// Prints the setting as the form first shows it, and records that text.
+void show_setting(ScreenServices& screen, const Settings& s, FormEntryId shown, FormRecord& record) {
+    std::string& value = record.value(shown);
+    const auto print = [&screen, &value](std::string_view text) {
+        screen.print_text(text);
+        value = text;
+    };
+    const auto print_number = [&screen, &value](double x) {
+        screen.print_number(x);
+        value = number_text(x);
+    };
     switch (shown) {
         case FormEntryId::function:
-            screen.print_text(s.function_text);
+            print(s.function_text);
             break;
         case FormEntryId::limit_a:
-            screen.print_text(limit_text(s.limit_a));
+            print(limit_text(s.limit_a));
             break;
         case FormEntryId::limit_b:
-            screen.print_text(limit_text(s.limit_b));
+            print(limit_text(s.limit_b));
             break;
         case FormEntryId::notation:
-            screen.print_text(notation_text(s.notation));
+            print(notation_text(s.notation));
             break;
         case FormEntryId::calculus_mode:
-            screen.print_text(mode_text(s.calculus_mode));
+            print(mode_text(s.calculus_mode));
             break;
         case FormEntryId::min_x:
-            screen.print_number(s.min_x);
+            print_number(s.min_x);
             break;
         case FormEntryId::max_x:
-            screen.print_number(s.max_x);
+            print_number(s.max_x);
             break;
         case FormEntryId::min_y:
-            screen.print_number(s.min_y);
+            print_number(s.min_y);
             break;
         case FormEntryId::max_y:
-            screen.print_number(s.max_y);
+            print_number(s.max_y);
             break;
         case FormEntryId::pixel_step:
-            screen.print_number(s.pixel_step);
+            print_number(s.pixel_step);
             break;
         case FormEntryId::return_to_opening_menu:
-            screen.print_text(yes_no_text(s.return_to_opening_menu));
+            print(yes_no_text(s.return_to_opening_menu));
             break;
         case FormEntryId::quit:
-            screen.print_text(yes_no_text(s.quit_requested));
+            print(yes_no_text(s.quit_requested));
             break;
     }
 }
 
-void draw_form_texts(ScreenServices& screen, const Settings& s) {
+void draw_form_texts(ScreenServices& screen, const Settings& s, FormRecord& record) {
     for (const FormText& text : form_texts) {
         screen.move_cursor(text.row, text.column);
         if (!text.label.empty()) screen.print_text(text.label);
-        if (text.shown) show_setting(screen, s, *text.shown);
+        if (text.shown) show_setting(screen, s, *text.shown, record);
         if (text.typing_mode) screen.print_text(s.typing_mode == TypingMode::insert ? "insert" : "overwrite");
         if (!text.after.empty()) screen.print_text(text.after);
     }
@@ -260,6 +270,7 @@ void show_entry_highlighted(FormState& form) {
     set_colors(screen, highlight_colors);
     screen.print_text(form.working_text);
     set_colors(screen, normal_colors);
+    record_entry(form);
 }
 
 void toggle_entry(FormState& form) {
@@ -291,10 +302,13 @@ void toggle_entry(FormState& form) {
     show_entry_highlighted(form);  // a toggle is no number entry: no clearing first
 }
 
-void draw_settings_form(ScreenServices& screen, Settings& settings, FormEntryId entry) {
+void draw_settings_form(ScreenServices& screen, Settings& settings, FormEntryId entry, ScreenRecord& record) {
     screen.clear_screen();
-    draw_form_texts(screen, settings);
-    FormState form{screen, settings, entry, {}, 1, 1, 1};  // the cursor starts at position 1
+    record.screen = ShownScreen::form;
+    record.form.edit_position = 0;
+    record.form.typing_mode = settings.typing_mode;
+    draw_form_texts(screen, settings, record.form);
+    FormState form{screen, settings, record.form, entry, {}, 1, 1, 1};  // the cursor starts at position 1
     prepare_entry(form);
     show_entry_highlighted(form);
     while (dispatch_form_key(form, wait_for_key(screen)) == FormKeyOutcome::stay) {

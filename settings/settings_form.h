@@ -7,12 +7,13 @@
 #include "core/settings.h"
 #include "platform/screen_services.h"
 #include "settings/form_state.h"
+#include "settings/screen_record.h"
 
 namespace velmarin {
 
 // Clears the screen in the normal colours, draws the whole form with `entry` highlighted and runs
-// the key loop; returns when the student presses Esc.
-void draw_settings_form(ScreenServices& screen, Settings& settings, FormEntryId entry);
+// the key loop, keeping `record` to what the form shows; returns when the student presses Esc.
+void draw_settings_form(ScreenServices& screen, Settings& settings, FormEntryId entry, ScreenRecord& record);
 
 // The 10-character text of a number entry: number_text cut or padded to 10, a long text with an
 // exponent losing mantissa digits rather than its exponent.

@@ -6,27 +6,15 @@
 #include <cstddef>
 
 #include "settings/main_flow.h"
+#include "web/graph_words.h"
 
 namespace velmarin {
 namespace {
 
-// The number the form shows at an entry's place: its first word there.
+// The number an entry shows, or "blank".
 std::string number_at(const ScreenView& form, FormEntryId entry) {
-    const FormEntry& e = form_entry(entry);
-    const std::string& row = form.rows[static_cast<std::size_t>(e.row - 1)];
-    std::size_t at = static_cast<std::size_t>(e.column - 1);
-    at = row.find_first_not_of(' ', at);
-    if (at == std::string::npos) return "blank";
-    return row.substr(at, row.find(' ', at) - at);
-}
-
-// An entry's text as the form shows it once it is no longer current.
-std::string shown_text(const ScreenView& form, FormEntryId entry) {
-    if (entry != FormEntryId::function) return number_at(form, entry);
-    const FormEntry& e = form_entry(entry);
-    const std::string& row = form.rows[static_cast<std::size_t>(e.row - 1)];
-    const std::size_t at = static_cast<std::size_t>(e.column - 1);
-    return at < row.size() ? row.substr(at, function_text_width) : std::string{};
+    const std::string& value = form.value(entry);
+    return value.empty() ? "blank" : value;
 }
 
 std::string named_number(const ScreenView& form, FormEntryId entry) {
@@ -34,26 +22,30 @@ std::string named_number(const ScreenView& form, FormEntryId entry) {
 }
 
 // What the graph's next key does, at each step of it.
-std::string next_keys(const ScreenView& view, const Settings* settings) {
+std::string next_keys(const ScreenView& view, const Program* program) {
     if (!view.integral_report.empty() || view.derivatives == 4) return "Any key: back to the form.";
     if (view.derivatives > 0) {
         return "q: back to the form, any other key: the " + ordinal(view.derivatives + 1) + " derivative.";
     }
-    if (settings == nullptr) return "Press a key to go on.";
-    if (settings->calculus_mode == CalculusMode::integral) return "Any key: the integral from a to b.";
+    if (program == nullptr) return "Press a key to go on.";
+    if (program->settings.calculus_mode == CalculusMode::integral) return "Any key: the integral from a to b.";
     return "q: back to the form, t: the 1st derivative with tangent lines, any other key: the 1st "
            "derivative.";
 }
 
-std::string graph_step(const Moment& now, const Settings* settings) {
+std::string graph_step(const Moment& now, const Program* program) {
     const ScreenView& view = now.view;
-    if (!view.integral_report.empty()) return view.integral_report + ". " + next_keys(view, settings);
-    if (view.derivatives == 0) {
-        return "Graph drawn: " + view.legend + ", " + window_reading(view, settings) + ". " +
-               next_keys(view, settings) + " Alt+H: hear the graph.";
+    if (!view.integral_report.empty()) return view.integral_report + ". " + next_keys(view, program);
+    const int curve = view.derivatives;
+    const std::string news;  // PENDING points: curve_news(*program, curve)
+    if (curve == 0) {
+        return "Graph drawn: " + view.legend + ", " + window_reading(view) + ". " +
+               (news.empty() ? "" : view.legend + ": " + news + ". ") + next_keys(view, program) +
+               " Alt+H: hear the graph.";
     }
     std::string said = now.tangents_shown ? "Tangent lines done. " : "";
-    return said + ordinal(view.derivatives) + " derivative drawn. " + next_keys(view, settings);
+    return said + ordinal(curve) + " derivative drawn" + (news.empty() ? "" : ": " + news) + ". " +
+           next_keys(view, program);
 }
 
 std::string ended(const ScreenView& view) {
@@ -64,8 +56,7 @@ std::string ended(const ScreenView& view) {
 }
 
 std::string title_screen(const ScreenView& view) {
-    constexpr std::size_t version_row = 11;
-    return "The VELMARIN title screen, " + plain_text(view.rows[version_row]) + ". Hit any key to continue.";
+    return "The VELMARIN title screen, " + view.version + ". Hit any key to continue.";
 }
 
 constexpr std::string_view help_page =
@@ -86,8 +77,7 @@ std::string form_change(const Moment& before, const Moment& now) {
     if (is.entry != was.entry) {
         // An edit just ended: the value it left, then the entry reached.
         std::string said;
-        if (was.entry && was.edit_position > 0)
-            said = entry_reading(*was.entry, shown_text(is, *was.entry)) + ". ";
+        if (was.entry && was.edit_position > 0) said = entry_reading(*was.entry, is.value(*was.entry)) + ". ";
         return said + entry_reading(*is.entry, is.entry_text);
     }
     std::string said;
@@ -123,7 +113,7 @@ std::string refusal(const ScreenView& form, FormEntryId entry) {
     }
 }
 
-std::string announcement(const Moment& before, const Moment& now, const Settings* settings) {
+std::string announcement(const Moment& before, const Moment& now, const Program* program) {
     if (now.ended) return before.ended ? std::string{} : ended(now.view);
     const ScreenView& view = now.view;
     const bool same_screen = before.view.kind == view.kind && !before.ended;
@@ -139,13 +129,13 @@ std::string announcement(const Moment& before, const Moment& now, const Settings
                    std::string(form_keys);
         case ScreenKind::graph:
             if (same_screen && before.view == view) return {};
-            return graph_step(now, settings);
+            return graph_step(now, program);
         default:
             return {};
     }
 }
 
-std::string description(const Moment& now, const Settings* settings) {
+std::string description(const Moment& now, const Program* program) {
     if (now.ended) return ended(now.view);
     const ScreenView& view = now.view;
     switch (view.kind) {
@@ -163,13 +153,13 @@ std::string description(const Moment& now, const Settings* settings) {
             return said + ".";
         }
         case ScreenKind::graph:
-            return picture_name(view, settings) + ". " + next_keys(view, settings);
+            return picture_name(view) + ". " + next_keys(view, program);
         case ScreenKind::drawing:
             return "The graph is being drawn.";
         case ScreenKind::function_error:
             return ended(view);
         default:
-            return picture_name(view, settings) + ".";
+            return picture_name(view) + ".";
     }
 }
 

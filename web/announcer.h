@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/settings.h"
+#include "settings/program.h"
 #include "web/screen_text.h"
 
 namespace velmarin {
@@ -29,14 +29,14 @@ struct Moment {
 };
 
 // What to say for the change from `before` to `now`; "" when nothing worth saying changed.
-// The settings, when given, name the window and decide what the graph's next key does.
-std::string announcement(const Moment& before, const Moment& now, const Settings* settings);
+// The run, when given, decides what the graph's next key does and what its curves show.
+std::string announcement(const Moment& before, const Moment& now, const Program* program);
 
 // The screen now, told in full: the answer to the student who asks for it again (on the form:
 // the current entry, and while editing where the cursor stands).
-std::string description(const Moment& now, const Settings* settings);
+std::string description(const Moment& now, const Program* program);
 
-// Why the form came back on this entry: read from the form as it is drawn again.
+// Why the form came back on this entry, from the entries the form shows again.
 std::string refusal(const ScreenView& form, FormEntryId entry);
 
 // Said when the first tangent line of a slide is shown.

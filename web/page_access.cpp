@@ -49,7 +49,7 @@ void PageAccess::connect(const void* screen) {
 void PageAccess::publish(const DisplayModel& model, const ScreenView& view, double now_s) {
     shown_changes_ = model.changes();
     shown_s_ = now_s;
-    const PageText text = page_text(view, settings());
+    const PageText text = page_text(view);
     int changed = 0;
     for (int row = 0; row < text_rows; ++row) {
         if (text.rows[row] != shown_.rows[row]) changed |= 1 << row;
@@ -68,7 +68,7 @@ void PageAccess::publish(const DisplayModel& model, const ScreenView& view, doub
 
 void PageAccess::presented(const DisplayModel& model, double now_s) {
     if (model.changes() == shown_changes_ || now_s - shown_s_ < text_settle_s) return;
-    publish(model, view_of(model), now_s);
+    publish(model, view_of(model, program_), now_s);
 }
 
 void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
@@ -77,7 +77,7 @@ void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
     waited_changes_ = model.changes();
     waited_ended_ = ended;
     // The screen read once, for its text and for what is said of it.
-    const ScreenView view = view_of(model);
+    const ScreenView view = view_of(model, program_);
     publish(model, view, now_s);
     if (line_overlaid_) access_restore_line();
     line_overlaid_ = false;

@@ -21,7 +21,7 @@ public:
     void follow(const Program* program) { program_ = program; }
     void mode_switched() { watch_.mode_switched(); }
     void key_read(const DisplayModel& model, std::string_view key) {
-        watch_.key_read(model, key);
+        watch_.key_read(view_of(model, program_), key);
         key_since_wait_ = true;
     }
     // A picture was presented: its text follows, at most every text_settle_s while the program runs.
@@ -37,7 +37,6 @@ public:
 
 private:
     void publish(const DisplayModel& model, const ScreenView& view, double now_s);
-    const Settings* settings() const { return program_ != nullptr ? &program_->settings : nullptr; }
 
     ScreenWatch watch_;
     const Program* program_ = nullptr;

@@ -7,8 +7,8 @@
 
 namespace velmarin {
 
-void ScreenWatch::key_read(const DisplayModel& model, std::string_view key) {
-    if (key.size() == 1 && key[0] == keys::esc && view_of(model).kind == ScreenKind::form) ++escapes_on_form_;
+void ScreenWatch::key_read(const ScreenView& view, std::string_view key) {
+    if (key.size() == 1 && key[0] == keys::esc && view.kind == ScreenKind::form) ++escapes_on_form_;
 }
 
 Moment ScreenWatch::moment(const ScreenView& view, bool ended) const {
@@ -17,8 +17,7 @@ Moment ScreenWatch::moment(const ScreenView& view, bool ended) const {
 
 std::string ScreenWatch::waiting(const ScreenView& view, const Program* program, bool ended) {
     const Moment now = moment(view, ended);
-    const Settings* settings = program != nullptr ? &program->settings : nullptr;
-    std::string said = announcement(last_, now, settings);
+    std::string said = announcement(last_, now, program);
     if (program != nullptr && now.view.kind == ScreenKind::graph && !ended) {
         const int order = now.view.integral_report.empty() ? now.view.derivatives : 0;
         heard_ = HeardGraph{graph_tone(program->samples, program->record, program->settings, order),
@@ -33,14 +32,12 @@ TangentNote ScreenWatch::tangent_shown(const Program& program) {
     TangentNote note;
     if (!sliding_) note.said = std::string(slide_start_text);
     sliding_ = true;
-    note.readout =
-        tangent_readout(program.samples, tangent_column(program.plot, program.samples, program.settings));
+    note.readout = tangent_readout(program.samples, program.record.tangent_column);
     return note;
 }
 
 std::string ScreenWatch::say_again(const DisplayModel& model, const Program* program) const {
-    return description(moment(view_of(model), last_.ended),
-                       program != nullptr ? &program->settings : nullptr);
+    return description(moment(view_of(model, program), last_.ended), program);
 }
 
 }  // namespace velmarin

@@ -31,7 +31,7 @@ class ScreenWatch {
 public:
     void mode_switched() { ++mode_switches_; }
     // Each key handed to the program, with the screen it was read on.
-    void key_read(const DisplayModel& model, std::string_view key);
+    void key_read(const ScreenView& view, std::string_view key);
     // The program waits for a key on the screen `view` reads, or (ended) has ended and waits to
     // start again: what to say. The program's records, when given, name the graph's window and
     // give its tone.

@@ -15,18 +15,7 @@ std::string label_text(double x) {
     return plain_text(formatted_text("###.####", x));
 }
 
-bool same_value(double a, double b) {
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
-
 }  // namespace
-
-int tangent_column(const PlotState& plot, const SampleTable& samples, const Settings& settings) {
-    const int column = sample_row_of(plot.prev_column + table_step(settings.pixel_step));
-    if (column < 0 || !same_value(samples.rows[static_cast<std::size_t>(column)].d1, plot.last_value))
-        return -1;
-    return column;
-}
 
 std::string tangent_readout(const SampleTable& samples, int column) {
     if (column < 0 || column >= sample_rows) return {};

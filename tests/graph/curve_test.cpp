@@ -141,8 +141,11 @@ TEST(Curve, LegendShowsTheTranslatorInputOnRow23) {
     EXPECT_EQ(texts.back().text, "x ");
 
     testing::RecordingScreen screen;
-    show_legend(screen, "x ");
+    GraphRecord record;
+    show_legend(screen, record, "x ");
     EXPECT_EQ(screen.model().text_row(23).substr(0, 10), "f(x) = x  ");
+    EXPECT_EQ(record.legend, "f(x) = x ");
+    EXPECT_TRUE(record.shown);
     EXPECT_EQ(screen.of("set_text_color").front().args[0], 11);
 }
 

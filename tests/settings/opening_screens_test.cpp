@@ -20,8 +20,9 @@ struct RowText {
 
 // Runs the opening screens with the keys given; the run stops at the wait the keys do not reach.
 void run_opening(VirtualScreen& screen) {
+    ScreenRecord shown;
     try {
-        show_opening_screens(screen);
+        show_opening_screens(screen, shown);
     } catch (const ScreenGone&) {
     }
 }
@@ -104,7 +105,10 @@ TEST(OpeningScreens, HelpPageAfterAnyKey) {
 
 TEST(OpeningScreens, TwoKeysEndThemAndNoMoreAreRead) {
     VirtualScreen screen({"x", "y", "z"});
-    show_opening_screens(screen);
+    ScreenRecord shown;
+    show_opening_screens(screen, shown);
+    EXPECT_EQ(shown.screen, ShownScreen::help);
+    EXPECT_EQ(shown.version, "   ver. 1.01");
     EXPECT_EQ(screen.keys_left(), 1u);
 }
 

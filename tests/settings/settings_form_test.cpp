@@ -257,7 +257,8 @@ TEST(SettingsForm, MoveShowsTheOldEntryNormalAndClearsOnlyNumberEntries) {
         std::ostringstream out;
         TraceScreen trace(screen, out);
         Settings s;
-        EXPECT_THROW(draw_settings_form(trace, s, FormEntryId::function), ScreenGone);
+        ScreenRecord shown;
+        EXPECT_THROW(draw_settings_form(trace, s, FormEntryId::function, shown), ScreenGone);
         const std::string all = out.str();
         const std::size_t last_key = all.rfind("read_key");
         ASSERT_NE(last_key, std::string::npos) << c.script;

@@ -79,7 +79,7 @@ struct FormRun {
         screen.set_mode(0);
         screen.set_text_color(normal_colors.fg, normal_colors.bg);
         try {
-            draw_settings_form(screen, settings, entry);
+            draw_settings_form(screen, settings, entry, shown);
             left_form = true;
         } catch (const ScreenGone&) {
             left_form = false;
@@ -89,6 +89,7 @@ struct FormRun {
 
     VirtualScreen screen;
     Settings settings;
+    ScreenRecord shown;
     bool left_form = false;
 };
 

@@ -20,9 +20,9 @@ public:
     using VirtualScreen::VirtualScreen;
 
     std::string read_key() override {
-        said.push_back(watch.waiting(view_of(model()), program, false));
+        said.push_back(watch.waiting(view_of(model(), program), program, false));
         std::string key = VirtualScreen::read_key();
-        watch.key_read(model(), key);
+        watch.key_read(view_of(model(), program), key);
         return key;
     }
     void set_mode(int mode) override {
@@ -45,7 +45,7 @@ struct WatchedRun {
         screen.program = &program;
         const ProgramEnd end = run_program(program);
         if (end != ProgramEnd::screen_gone)
-            screen.said.push_back(screen.watch.waiting(view_of(screen.model()), &program, true));
+            screen.said.push_back(screen.watch.waiting(view_of(screen.model(), &program), &program, true));
     }
     const std::string& last_said() const { return screen.said.back(); }
 
@@ -162,12 +162,7 @@ TEST(ScreenWatch, NamesThePictureFromTheScreenAndTheSettings) {
     };
     for (const Case& c : cases) {
         const auto run = watched(c.script);
-        const ScreenView view = view_of(run->screen.model());
-        EXPECT_EQ(picture_name(view, &run->program.settings), c.name) << c.script;
-        if (c.script.starts_with(sin_curve)) {  // the labels' texts when no settings are given
-            EXPECT_NE(picture_name(view, nullptr).find("x from 0.0000 to 6.2800, y from -1.0000 to 1.0000"),
-                      std::string::npos);
-        }
+        EXPECT_EQ(picture_name(view_of(run->screen.model(), &run->program)), c.name) << c.script;
     }
 }
 
