@@ -211,7 +211,8 @@ void plot_higher_derivative(const GraphRun& run, int order) {
     switch (order) {
         case 2:
             // The first label's ordinal, over its blanks.
-            print_label(screen, label_columns[1], graph_color::first, derivative_names[1].substr(0, ordinal_width));
+            print_label(screen, label_columns[1], graph_color::first,
+                        derivative_names[1].substr(0, ordinal_width));
             [[fallthrough]];
         default:
             print_label(screen, label_columns[order], orders[order].color, derivative_names[order]);

@@ -54,7 +54,8 @@ inline constexpr std::array<FormEntry, 12> form_entries{{
     {FormEntryId::min_y, EntryKind::number, 9, 17, "min y", EntryNaming::equals},
     {FormEntryId::max_y, EntryKind::number, 9, 38, "max y", EntryNaming::equals},
     {FormEntryId::pixel_step, EntryKind::step, 12, 30, "n", EntryNaming::equals},
-    {FormEntryId::return_to_opening_menu, EntryKind::toggle, 23, 26, "Return to opening menu?", EntryNaming::asks},
+    {FormEntryId::return_to_opening_menu, EntryKind::toggle, 23, 26, "Return to opening menu?",
+     EntryNaming::asks},
     {FormEntryId::quit, EntryKind::toggle, 23, 52, "quit?", EntryNaming::asks},
 }};
 

@@ -28,7 +28,8 @@ std::string next_keys(const ScreenView& view, const Program* program) {
         return "q: back to the form, any other key: the " + ordinal(view.derivatives + 1) + " derivative.";
     }
     if (program == nullptr) return "Press a key to go on.";
-    if (program->settings.calculus_mode == CalculusMode::integral) return "Any key: the integral from a to b.";
+    if (program->settings.calculus_mode == CalculusMode::integral)
+        return "Any key: the integral from a to b.";
     return "q: back to the form, t: the 1st derivative with tangent lines, any other key: the 1st "
            "derivative.";
 }

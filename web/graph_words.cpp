@@ -65,7 +65,8 @@ std::string turn_phrase(const GraphPoint& p) {
 
 // ", where f has its maximum and its minimum": the turns of the curve below that the zeros meet,
 // when every zero meets one.
-std::string link_phrase(const std::vector<GraphPoint>& zeros, const std::vector<GraphPoint>& below, int curve) {
+std::string link_phrase(const std::vector<GraphPoint>& zeros, const std::vector<GraphPoint>& below,
+                        int curve) {
     std::vector<std::string> turns;
     for (const GraphPoint& zero : zeros) {
         const GraphPoint* met = nullptr;
@@ -186,7 +187,8 @@ std::string whereabouts(const SampleTable& samples, const GraphRecord& record, i
                 const int next = std::min(p.column + 1, sample_rows - 1);
                 const bool up = shown.columns[static_cast<std::size_t>(next)] == ColumnShows::above ||
                                 shown.columns[static_cast<std::size_t>(p.column)] == ColumnShows::above;
-                phrases.push_back(std::string("leaves the window ") + (up ? "above" : "below") + " near " + x);
+                phrases.push_back(std::string("leaves the window ") + (up ? "above" : "below") + " near " +
+                                  x);
                 break;
             }
             case PointKind::enters_window:
@@ -207,7 +209,8 @@ std::string whereabouts(const SampleTable& samples, const GraphRecord& record, i
 
 std::string curve_news(const Program& program, int curve) {
     std::vector<std::string> phrases{whereabouts(program.samples, program.record, curve)};
-    for (std::string& phrase : point_phrases(program, curve, listed_per_kind)) phrases.push_back(std::move(phrase));
+    for (std::string& phrase : point_phrases(program, curve, listed_per_kind))
+        phrases.push_back(std::move(phrase));
     return cut(joined(phrases), news_length_cap);
 }
 
@@ -218,7 +221,8 @@ std::string points_in_full(const Program& program) {
     for (int curve = 0; curve < curve_count; ++curve) {
         if (!record.curves[static_cast<std::size_t>(curve)].shown) continue;
         std::vector<std::string> phrases{whereabouts(program.samples, record, curve)};
-        for (std::string& phrase : point_phrases(program, curve, sample_rows)) phrases.push_back(std::move(phrase));
+        for (std::string& phrase : point_phrases(program, curve, sample_rows))
+            phrases.push_back(std::move(phrase));
         const std::string said = joined(phrases);
         text += curve_title(record, curve) + ": " + (said.empty() ? "no points of interest" : said) + ". ";
     }
