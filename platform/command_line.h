@@ -1,5 +1,6 @@
-// The command line of both native programs, read by one set of rules: every option takes the next
-// word as its argument, --help and --version answer at once, and anything else is a usage error.
+// The command line of both native programs, read by one set of rules: an option takes the next
+// word as its argument unless it is a switch, --help and --version answer at once, and anything
+// else is a usage error.
 #pragma once
 
 #include <array>
@@ -14,12 +15,14 @@ namespace velmarin {
 
 enum class CommandLineOutcome { run, help, version, usage_error };
 
-// An option of a program and the member of its options record that keeps the argument.
+// An option of a program and the member of its options record that keeps the argument; a
+// switch, which takes none, keeps an empty text there when it is given.
 template <typename Options>
 struct OptionName {
     std::string_view name;
     std::optional<std::string> Options::*field;
     bool names_a_file = true;  // the others give a value or the keys themselves
+    bool takes_argument = true;
 };
 
 template <typename Options>
@@ -35,7 +38,7 @@ std::string repeated_option(std::string_view name);
 std::string missing_argument(std::string_view name);
 
 // An option's argument is always the next word, even one that starts with "--": a key script
-// may well begin with minus signs. The first fault ends the reading.
+// may well begin with minus signs. A switch takes no word. The first fault ends the reading.
 template <typename Options, std::size_t N>
 ParsedCommandLine<Options> parse_command_line(const std::vector<std::string>& args,
                                               const std::array<OptionName<Options>, N>& names) {
@@ -54,6 +57,10 @@ ParsedCommandLine<Options> parse_command_line(const std::vector<std::string>& ar
         if (option == nullptr) return fault(unexpected_word(word));
         std::optional<std::string>& value = line.options.*(option->field);
         if (value) return fault(repeated_option(option->name));
+        if (!option->takes_argument) {
+            value.emplace();
+            continue;
+        }
         if (i + 1 == args.size()) return fault(missing_argument(option->name));
         value = args[++i];
     }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view standard_input = "-";
 
-constexpr std::array<OptionName<ReplayOptions>, 13> option_names{{
+constexpr std::array<OptionName<ReplayOptions>, 14> option_names{{
     {"--keys", &ReplayOptions::keys, false},
     {"--keys-file", &ReplayOptions::keys_file},
     {"--png", &ReplayOptions::png},
@@ -34,6 +34,7 @@ constexpr std::array<OptionName<ReplayOptions>, 13> option_names{{
     {"--aspect", &ReplayOptions::aspect, false},
     {"--data", &ReplayOptions::data},
     {"--palette", &ReplayOptions::palette, false},
+    {"--notes", &ReplayOptions::notes, false, false},
 }};
 
 // A character device (/dev/null, a terminal) keeps nothing: writes to it never end in one file.
@@ -201,7 +202,7 @@ std::string replay_usage() {
            "                       [--trace FILE] [--samples FILE]\n"
            "                       [--data FILE] [--gif FILE [--key-pause SECONDS] [--from-key N]]\n"
            "                       [--scale K] [--aspect 4:3]\n"
-           "                       [--palette screen|print]\n"
+           "                       [--palette screen|print] [--notes]\n"
            "\n"
            "Runs VELMARIN on a virtual screen, pressing the keys of SCRIPT, and writes what it shows.\n"
            "\n" +
@@ -232,6 +233,11 @@ std::string replay_usage() {
            "                    by 480K, each screen row repeated to the output rows nearest to it\n"
            "  --palette print   the PNG and the GIF for paper: white where the screen is black, and every\n"
            "                    other colour a dark one of its own (default: screen, the screen's colours)\n"
+           "  --notes           before each graph, a line \"note: ...\" on standard error for each way\n"
+           "                    its function reads otherwise than it may seem: a word that is no name\n"
+           "                    reads as a number ('pi' reads as 0, '2x' as 2), and in aos the\n"
+           "                    program's order of operations ('x/2*x' reads as x/(2*x), 'sin(x)^2' as\n"
+           "                    sin(x^2))\n"
            "  --help            show this text\n"
            "  --version         show the version\n"
            "\n"

@@ -29,6 +29,7 @@ struct ReplayOptions {
     std::optional<std::string> aspect;
     std::optional<std::string> data;
     std::optional<std::string> palette;
+    std::optional<std::string> notes;  // a switch: "" when given
 };
 
 // The command line (arguments without the program name) read, or the first thing wrong with it:

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "platform/key_file.h"
 #include "platform/key_script.h"
 #include "platform/virtual_screen.h"
+#include "runner/notes_screen.h"
 #include "runner/options.h"
 #include "runner/outputs.h"
 #include "settings/main_flow.h"
@@ -93,7 +95,11 @@ int run_and_write(const ReplayOptions& options, const Prepared& prepared, std::s
                   std::string& err) {
     ReplayScreen screen(prepared.keys);
     RunOutputs outputs(options, prepared.pictures, screen);
-    Program program(outputs.program_screen());
+    // The notes watch the program from outside every output, and change none of them.
+    std::optional<NotesScreen> notes;
+    if (options.notes) notes.emplace(outputs.program_screen(), err);
+    Program program(notes ? static_cast<ScreenServices&>(*notes) : outputs.program_screen());
+    if (notes) notes->watch(program.settings);
     const ProgramEnd end = run_program(program);
     const std::vector<FailedOutput> failed = outputs.write(program, end);
 

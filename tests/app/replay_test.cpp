@@ -130,6 +130,34 @@ TEST_F(Replay, SamplesAreTheTableOfEveryColumn) {
     EXPECT_EQ(rows[641].substr(0, 4), "640,");
 }
 
+// --notes says each graph's notes on standard error as the graph opens, in order, and changes
+// nothing else the run writes.
+TEST_F(Replay, NotesComeBeforeEachGraphAndChangeNothingElse) {
+    const std::string keys = "aapi*x/2*x{esc}q2x{esc}q{esc}qsin x{esc}";
+    const std::vector<std::string> outputs = {"--text",          file("t.txt"), "--trace",
+                                              file("trace.txt"), "--png",       file("p.png")};
+    std::vector<std::string> args = {"--keys", keys};
+    args.insert(args.end(), outputs.begin(), outputs.end());
+    const RunResult plain = replay(args);
+    EXPECT_EQ(plain.err, "");
+    const std::string text = read_file(file("t.txt"));
+    const std::string trace = read_file(file("trace.txt"));
+    const std::string picture = read_file(file("p.png"));
+
+    args.insert(args.begin() + 2, "--notes");
+    const RunResult noted = replay(args);
+    EXPECT_EQ(noted.status, plain.status);
+    EXPECT_EQ(noted.out, plain.out);
+    EXPECT_EQ(noted.err,
+              "note: 'pi' is not a name: it reads as 0\n"
+              "note: 'pi*x/2*x' reads as 0*x/(2*x)\n"
+              "note: '2x' reads as 2: write 2*x\n"
+              "note: '2x' reads as 2: write 2*x\n");  // the third graph draws 2x again
+    EXPECT_EQ(read_file(file("t.txt")), text);
+    EXPECT_EQ(read_file(file("trace.txt")), trace);
+    EXPECT_EQ(read_file(file("p.png")), picture);
+}
+
 TEST_F(Replay, HelpAndVersion) {
     const RunResult help = replay({"--help"});
     EXPECT_EQ(help.status, 0);
