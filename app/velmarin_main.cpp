@@ -17,6 +17,7 @@
 #include "runner/failed_writes.h"
 #include "runner/standard_output.h"
 #include "settings/main_flow.h"
+#include "window/notes_title.h"
 #include "window/sdl_screen.h"
 
 namespace {
@@ -115,6 +116,9 @@ int main(int argc, char** argv) {
     if (record_file) recorder.emplace(screen);
     const auto program = std::make_unique<velmarin::Program>(
         recorder ? static_cast<velmarin::ScreenServices&>(*recorder) : screen);
+    // While the form shows, the title says what the function will do before it is drawn.
+    velmarin::NotesTitle title;
+    screen.set_idle_hook([&] { title.follow(screen, *program); });
     const velmarin::ProgramEnd end = velmarin::run_program(*program);
     const bool recorded = !recorder || write_record(*record_file, *line.options.record, recorder->script());
     switch (end) {

@@ -17,6 +17,9 @@ union SDL_Event;
 
 namespace velmarin {
 
+// The window's title, and the start of every title it takes.
+inline constexpr const char* window_name = "VELMARIN";
+
 struct WindowSize {
     int w = 0;
     int h = 0;
