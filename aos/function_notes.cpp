@@ -29,12 +29,12 @@ std::string quoted(std::string_view text) {
 std::string word_note(std::string_view word, Notation notation) {
     if (is_name(word, notation) || is_number_word(word)) return {};
     const std::string value = word_value_text(word);
-    const std::size_t digits = word.find_first_not_of("0123456789.");
-    const std::string_view name = word.substr(digits);
-    if (digits > 0 && is_number_word(word.substr(0, digits)) && is_name(name, notation)) {
-        const std::string number(word.substr(0, digits));
-        const std::string written = notation == Notation::aos ? number + "*" + std::string(name)
-                                                              : number + " " + std::string(name) + " *";
+    const std::string_view number = number_prefix(word);
+    const std::string_view name = word.substr(number.size());
+    if (!number.empty() && is_name(name, notation)) {
+        const std::string written = notation == Notation::aos
+                                        ? std::string(number) + "*" + std::string(name)
+                                        : std::string(number) + " " + std::string(name) + " *";
         return quoted(word) + " reads as " + value + ": write " + written;
     }
     return quoted(word) + " is not a name: it reads as " + value;

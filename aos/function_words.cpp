@@ -40,7 +40,7 @@ bool is_name(std::string_view word, Notation notation) {
     return opcode_of_word(word, notation).has_value();
 }
 
-bool is_number_word(std::string_view word) {
+std::string_view number_prefix(std::string_view word) {
     std::size_t at = skip_digits(word, 0);
     bool digits = at > 0;
     if (at < word.size() && word[at] == '.') {
@@ -48,19 +48,29 @@ bool is_number_word(std::string_view word) {
         digits = digits || fraction > at + 1;
         at = fraction;
     }
-    if (!digits) return false;
-    if (at == word.size()) return true;
-    if (std::string_view("EeDd").find(word[at]) == std::string_view::npos) return false;
-    ++at;
-    if (at < word.size() && (word[at] == '+' || word[at] == '-')) ++at;
-    const std::size_t exponent_end = skip_digits(word, at);
-    return exponent_end > at && exponent_end == word.size();
+    if (!digits) return {};
+    if (at < word.size() && std::string_view("EeDd").find(word[at]) != std::string_view::npos) {
+        std::size_t exponent = at + 1;
+        if (exponent < word.size() && (word[exponent] == '+' || word[exponent] == '-')) ++exponent;
+        const std::size_t exponent_end = skip_digits(word, exponent);
+        if (exponent_end > exponent) at = exponent_end;
+    }
+    return word.substr(0, at);
+}
+
+bool is_number_word(std::string_view word) {
+    return !word.empty() && number_prefix(word).size() == word.size();
 }
 
 std::string word_value_text(std::string_view word) {
     std::string text = number_text(text_value(word));
     if (text.starts_with(' ')) text.erase(0, 1);
     return text;
+}
+
+std::string typed_number_text(std::string_view word) {
+    const std::string_view number = number_prefix(word);
+    return number.empty() ? std::string("0") : std::string(number);
 }
 
 }  // namespace velmarin

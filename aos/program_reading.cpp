@@ -23,8 +23,7 @@ std::vector<FormulaNode> number_nodes(std::string_view text) {
     std::vector<FormulaNode> numbers;
     for (const TextPiece& piece : text_pieces(text, Notation::aos)) {
         if (!piece.is_word || is_name(piece.text, Notation::aos)) continue;
-        const std::string shown =
-            is_number_word(piece.text) ? std::string(piece.text) : word_value_text(piece.text);
+        const std::string shown = typed_number_text(piece.text);
         numbers.push_back(number_node(0.0, shown));
     }
     return numbers;

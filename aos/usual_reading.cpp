@@ -112,7 +112,7 @@ private:
         ++at_;
         const std::optional<Opcode> op = opcode_of_word(word, Notation::aos);
         if (!op) {
-            const std::string text = is_number_word(word) ? std::string(word) : word_value_text(word);
+            const std::string text = typed_number_text(word);
             return formula_.add(number_node(text_value(word), text));
         }
         if (!is_function(*op)) return join(*op, -1);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ TEST(FunctionNotes, AosTexts) {
          {"'3.5sin' reads as 3.5: write 3.5*sin",
           "'3.5sin(x)' does not read as one formula: it takes a value left over from before"}},
         {"2pi", {"'2pi' is not a name: it reads as 2"}},
+        {"0.5.5*x", {"'0.5.5' is not a name: it reads as .5"}},
+        {"2e3x", {"'2e3x' reads as 2000: write 2e3*x"}},
         {"pi+pi", {"'pi' is not a name: it reads as 0"}},
         // The program's order of operations.
         {"x/2*x", {"'x/2*x' reads as x/(2*x)"}},
@@ -119,6 +122,38 @@ TEST(FunctionNotes, WrittenReadingReadsBack) {
             EXPECT_EQ(formula_value(*again, in), codes) << text << " -> " << written << " at " << x;
         }
     }
+}
+
+// Random texts of the form's length, of names, numbers, operators and brackets: whenever the
+// program's reading is a formula, it computes what the codes do, and its text reads back to it.
+TEST(FunctionNotes, RandomTextsReadBackToTheCodes) {
+    constexpr std::array parts = {"x", "2", "0.5", "sin", "sqr", "cube", "ln",  "pi", "(",   ")",
+                                  "+", "-", "*",   "/",   "^",   " ",    "abs", "u",  "3e-1"};
+    std::mt19937 random(20270105);
+    int formulas = 0;
+    for (int n = 0; n < 3000; ++n) {
+        std::string text;
+        const int count = std::uniform_int_distribution<int>(1, 14)(random);
+        for (int i = 0; i < count; ++i) {
+            const std::string_view part =
+                parts[std::uniform_int_distribution<std::size_t>(0, parts.size() - 1)(random)];
+            if (text.size() + part.size() > function_text_width) break;
+            text += part;
+        }
+        (void)notes_of(text);
+        const ProgramReading program = program_reading(text);
+        if (program.kind != ProgramReading::Kind::formula) continue;
+        ++formulas;
+        const std::string written = formula_text(program.formula);
+        const std::optional<Formula> again = usual_reading(written);
+        ASSERT_TRUE(again) << text << " -> " << written;
+        for (const double x : {-0.5, 0.25, 3.0}) {
+            const std::optional<double> codes = evaluated(program.code, x);
+            ASSERT_EQ(formula_value(program.formula, {x, 0.0, 0.0, 0.0}), codes) << text << " at " << x;
+            ASSERT_EQ(formula_value(*again, {x, 0.0, 0.0, 0.0}), codes) << text << " -> " << written;
+        }
+    }
+    EXPECT_GT(formulas, 500);  // the test reaches the formulas, not only the faults
 }
 
 TEST(FunctionNotes, RpnTexts) {
