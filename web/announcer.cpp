@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 
+#include "aos/function_notes.h"
 #include "settings/main_flow.h"
 #include "web/graph_words.h"
 
@@ -38,7 +39,7 @@ std::string graph_step(const Moment& now, const Program* program) {
     const ScreenView& view = now.view;
     if (!view.integral_report.empty()) return view.integral_report + ". " + next_keys(view, program);
     const int curve = view.derivatives;
-    const std::string news;  // PENDING points: curve_news(*program, curve)
+    const std::string news = program != nullptr ? curve_news(*program, curve) : std::string{};
     if (curve == 0) {
         return "Graph drawn: " + view.legend + ", " + window_reading(view) + ". " +
                (news.empty() ? "" : view.legend + ": " + news + ". ") + next_keys(view, program) +
@@ -68,7 +69,7 @@ constexpr std::string_view form_keys =
     "Up and down arrows move between entries, typing replaces an entry, Enter toggles a choice, Esc draws "
     "the graph.";
 
-std::string form_change(const Moment& before, const Moment& now) {
+std::string form_change(const Moment& before, const Moment& now, const Program* program) {
     const ScreenView& was = before.view;
     const ScreenView& is = now.view;
     if (!is.entry) return {};
@@ -79,6 +80,8 @@ std::string form_change(const Moment& before, const Moment& now) {
         // An edit just ended: the value it left, then the entry reached.
         std::string said;
         if (was.entry && was.edit_position > 0) said = entry_reading(*was.entry, is.value(*was.entry)) + ". ";
+        const std::string note = function_note(before, now, program);
+        if (!note.empty()) said += note + " ";
         return said + entry_reading(*is.entry, is.entry_text);
     }
     std::string said;
@@ -93,6 +96,22 @@ std::string form_change(const Moment& before, const Moment& now) {
 }
 
 }  // namespace
+
+std::string function_note(const Moment& before, const Moment& now, const Program* program) {
+    if (program == nullptr || now.ended) return {};
+    const ScreenView& was = before.view;
+    const ScreenView& is = now.view;
+    const bool left_function = was.kind == ScreenKind::form && is.kind == ScreenKind::form &&
+                               was.entry == FormEntryId::function && was.edit_position > 0 &&
+                               is.entry != FormEntryId::function;
+    const bool graph_opened = is.kind == ScreenKind::graph && was.kind != ScreenKind::graph &&
+                              is.derivatives == 0 && is.integral_report.empty();
+    if (!left_function && !graph_opened) return {};
+    std::string said;
+    for (const std::string& note : function_notes(program->settings))
+        said += (said.empty() ? "" : "; ") + note;
+    return said.empty() ? said : "Note: " + said + ".";
+}
 
 std::string refusal(const ScreenView& form, FormEntryId entry) {
     switch (entry) {
@@ -124,12 +143,14 @@ std::string announcement(const Moment& before, const Moment& now, const Program*
         case ScreenKind::help:
             return same_screen ? std::string{} : std::string(help_page);
         case ScreenKind::form:
-            if (same_screen) return form_change(before, now);
+            if (same_screen) return form_change(before, now, program);
             return "Settings form. " +
                    (view.entry ? entry_reading(*view.entry, view.entry_text) + ". " : "") +
                    std::string(form_keys);
         case ScreenKind::graph:
             if (same_screen && before.view == view) return {};
+            if (const std::string note = function_note(before, now, program); !note.empty())
+                return note + " " + graph_step(now, program);
             return graph_step(now, program);
         default:
             return {};

@@ -36,6 +36,10 @@ std::string announcement(const Moment& before, const Moment& now, const Program*
 // the current entry, and while editing where the cursor stands).
 std::string description(const Moment& now, const Program* program);
 
+// What the function's text will not mean as a student may expect, said as the student leaves its
+// entry after an edit and as its graph opens: "Note: '2x' reads as 2: write 2*x."; "" otherwise.
+std::string function_note(const Moment& before, const Moment& now, const Program* program);
+
 // Why the form came back on this entry, from the entries the form shows again.
 std::string refusal(const ScreenView& form, FormEntryId entry);
 

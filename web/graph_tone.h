@@ -29,6 +29,14 @@ struct GraphTone {
     int order = 0;  // 0: f itself, else the derivative of that order
     std::vector<TonePoint> points;
     std::vector<double> crossings;  // columns where the curve crosses y = 0: a tick each
+
+    // Some column sounds: the curve is on the window somewhere.
+    bool audible() const {
+        for (const TonePoint& point : points) {
+            if (point.hz > 0) return true;
+        }
+        return false;
+    }
 };
 
 // The pitch of a value; 0 where it is undefined (NaN) or off the window.

@@ -18,6 +18,8 @@ namespace {
 constexpr std::size_t listed_per_kind = 4;
 // A derivative's zero meets the curve below it where that curve turns within this many columns.
 constexpr int link_columns = 3;
+// An undefined stretch this many columns wide or less is one undefined point, as 1/x at 0.
+constexpr int undefined_point_columns = 2;
 // Values this close, relative to the largest, count as one constant value.
 constexpr double constant_tolerance = 1e-9;
 
@@ -180,6 +182,8 @@ std::string whereabouts(const SampleTable& samples, const GraphRecord& record, i
     }
     // Where it leaves and comes back, and where it is undefined, from the curve's points.
     std::vector<std::string> phrases;
+    bool left = false;                           // the curve has left the window before
+    const GraphPoint* undefined_from = nullptr;  // an undefined stretch not yet closed
     for (const GraphPoint& p : curve_points(samples, record, curve)) {
         const std::string x = point_number(p.x);
         switch (p.kind) {
@@ -189,21 +193,31 @@ std::string whereabouts(const SampleTable& samples, const GraphRecord& record, i
                                 shown.columns[static_cast<std::size_t>(p.column)] == ColumnShows::above;
                 phrases.push_back(std::string("leaves the window ") + (up ? "above" : "below") + " near " +
                                   x);
+                left = true;
                 break;
             }
             case PointKind::enters_window:
-                phrases.push_back((phrases.empty() ? "enters the window near " : "back near ") + x);
+                phrases.push_back((left ? "back near " : "enters the window near ") + x);
                 break;
             case PointKind::undefined_from:
-                phrases.push_back("undefined from " + x);
+                undefined_from = &p;
                 break;
             case PointKind::undefined_to:
-                phrases.push_back("defined again from " + x);
+                if (undefined_from == nullptr) {
+                    phrases.push_back("undefined before " + x);
+                } else if (p.column - undefined_from->column <= undefined_point_columns) {
+                    phrases.push_back("undefined near " + point_number(undefined_from->x));
+                } else {
+                    phrases.push_back("undefined from " + point_number(undefined_from->x) + " to " + x);
+                }
+                undefined_from = nullptr;
                 break;
             default:
                 break;
         }
     }
+    if (undefined_from != nullptr)
+        phrases.push_back("undefined from " + point_number(undefined_from->x) + " on");
     return joined(capped(phrases, 2 * listed_per_kind));
 }
 
@@ -212,6 +226,14 @@ std::string curve_news(const Program& program, int curve) {
     for (std::string& phrase : point_phrases(program, curve, listed_per_kind))
         phrases.push_back(std::move(phrase));
     return cut(joined(phrases), news_length_cap);
+}
+
+std::string nothing_to_hear(const Program& program, int curve) {
+    std::string where = whereabouts(program.samples, program.record, curve);
+    if (where.empty()) where = "nowhere on the window";
+    const std::string title =
+        curve == 0 ? curve_title(program.record, 0) : "the " + curve_title(program.record, curve);
+    return "Nothing to hear: " + title + " is " + where + ".";
 }
 
 std::string points_in_full(const Program& program) {

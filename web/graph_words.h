@@ -28,6 +28,10 @@ std::string whereabouts(const SampleTable& samples, const GraphRecord& record, i
 // minimum". "" when there is nothing to say.
 std::string curve_news(const Program& program, int curve);
 
+// Said for Alt+H when the curve has no column on the window: "Nothing to hear: the 1st derivative
+// is above the window everywhere, at 10."
+std::string nothing_to_hear(const Program& program, int curve);
+
 // Every curve's points, in full: the answer when the student asks for them.
 std::string points_in_full(const Program& program);
 

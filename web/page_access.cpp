@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "web/graph_words.h"
 #include "web/web_screen.h"
 
 namespace velmarin {
@@ -82,6 +83,10 @@ void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
     if (line_overlaid_) access_restore_line();
     line_overlaid_ = false;
     say(watch_.waiting(view, program_, ended));
+    if (!watch_.note().empty()) {
+        access_overlay_line(watch_.note().c_str());
+        line_overlaid_ = true;
+    }
 }
 
 void PageAccess::time_waited(bool readout_on_line) {
@@ -104,6 +109,10 @@ void PageAccess::hear() {
         say(std::string(no_graph_text));
         return;
     }
+    if (!heard->silence.empty()) {
+        say(heard->silence);
+        return;
+    }
     std::vector<double> points;
     for (const TonePoint& point : heard->tone.points) {
         points.push_back(point.column);
@@ -113,6 +122,10 @@ void PageAccess::hear() {
     access_play(points.data(), static_cast<int>(heard->tone.points.size()), crossings.data(),
                 static_cast<int>(crossings.size()), tone_seconds, heard->text.c_str());
     line_overlaid_ = true;
+}
+
+void PageAccess::list_points() {
+    say(program_ != nullptr ? points_in_full(*program_) : std::string(no_graph_text));
 }
 
 }  // namespace velmarin
@@ -127,6 +140,10 @@ EMSCRIPTEN_KEEPALIVE void velmarin_say_again(velmarin::WebScreen* screen) {
 
 EMSCRIPTEN_KEEPALIVE void velmarin_hear(velmarin::WebScreen* screen) {
     screen->hear();
+}
+
+EMSCRIPTEN_KEEPALIVE void velmarin_list_points(velmarin::WebScreen* screen) {
+    screen->list_points();
 }
 
 }  // extern "C"

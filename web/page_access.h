@@ -34,6 +34,9 @@ public:
     // Alt+R: the screen told again. Alt+H and "Hear the graph": the last graph played.
     void say_again(const DisplayModel& model);
     void hear();
+    // Alt+P: every point of interest of the graph that stands, in full.
+    void list_points();
+    const Program* program() const { return program_; }
 
 private:
     void publish(const DisplayModel& model, const ScreenView& view, double now_s);

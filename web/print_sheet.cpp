@@ -1,5 +1,5 @@
 // The printed page's picture and text: the screen as the runner's --palette print --aspect 4:3
-// writes it, and the rows under the graph (the function's legend and the report), handed to
+// writes it, and under it the graph's legend, what it drew and its points of interest, handed to
 // print.js (velmarinPrint) when the browser is about to print.
 #include <emscripten/emscripten.h>
 
@@ -10,7 +10,8 @@
 
 #include "files/picture_scale.h"
 #include "files/print_palette.h"
-#include "graph/graph_rows.h"
+#include "web/graph_words.h"
+#include "web/screen_text.h"
 #include "web/web_screen.h"
 
 namespace velmarin {
@@ -25,19 +26,25 @@ EM_JS(void, sheet_show, (const std::uint8_t* rgba, int width, int height, const 
 
 constexpr PictureScale sheet_scale{1, true};  // 640 by 480, the monitor's proportions
 
-// The rows as lines without their trailing blanks; a byte outside printable ASCII (a glyph of the
-// PC font) is a blank, so that the page's text is always valid UTF-8.
-std::string sheet_text(const DisplayModel& model) {
-    std::string text;
-    for (const int row : {legend_row, label_row}) {
-        std::string line = model.text_row(row);
-        for (char& ch : line) {
-            if (ch < ' ' || ch > '~') ch = ' ';
+// Under the picture: the legend, the derivatives drawn or the integral's report, and the points of
+// interest of each curve, from what the graph recorded; nothing when no graph stands.
+std::string sheet_text(const Program* program) {
+    if (program == nullptr || !program->record.shown) return {};
+    const GraphRecord& record = program->record;
+    std::string text = plain_text(record.legend) + '\n';
+    if (record.integral.shown) {
+        std::string report = record.integral.report;
+        report.erase(report.find_last_not_of(' ') + 1);
+        text += report + '\n';
+    } else {
+        std::string drawn;
+        for (int curve = 1; curve < curve_count; ++curve) {
+            if (!record.curves[static_cast<std::size_t>(curve)].shown) continue;
+            drawn += (drawn.empty() ? "" : ", ") + curve_title(record, curve);
         }
-        line.erase(line.find_last_not_of(' ') + 1);
-        text += line + '\n';
+        if (!drawn.empty()) text += drawn + '\n';
     }
-    return text;
+    return text + points_in_full(*program) + '\n';
 }
 
 std::vector<std::uint8_t> rgba_of(const RgbImage& image) {
@@ -63,7 +70,7 @@ EMSCRIPTEN_KEEPALIVE void velmarin_print_sheet(const velmarin::WebScreen* screen
     const RgbImage picture =
         scale_picture(recolored(model.render(), palette_colors(Palette::print)), sheet_scale);
     const std::vector<std::uint8_t> rgba = rgba_of(picture);
-    const std::string text = sheet_text(model);
+    const std::string text = sheet_text(screen->program());
     sheet_show(rgba.data(), picture.width, picture.height, text.c_str());
 }
 

@@ -3,6 +3,7 @@
 #include "web/screen_watch.h"
 
 #include "platform/screen_services.h"
+#include "web/graph_words.h"
 #include "web/tangent_readout.h"
 
 namespace velmarin {
@@ -18,10 +19,13 @@ Moment ScreenWatch::moment(const ScreenView& view, bool ended) const {
 std::string ScreenWatch::waiting(const ScreenView& view, const Program* program, bool ended) {
     const Moment now = moment(view, ended);
     std::string said = announcement(last_, now, program);
+    note_ = function_note(last_, now, program);
     if (program != nullptr && now.view.kind == ScreenKind::graph && !ended) {
         const int order = now.view.integral_report.empty() ? now.view.derivatives : 0;
         heard_ = HeardGraph{graph_tone(program->samples, program->record, program->settings, order),
-                            hearing_text(order, now.view.legend, program->settings)};
+                            hearing_text(order, now.view.legend, program->settings),
+                            {}};
+        if (!heard_->tone.audible()) heard_->silence = nothing_to_hear(*program, order);
     }
     last_ = now;
     sliding_ = false;

@@ -25,6 +25,8 @@ struct TangentNote {
 struct HeardGraph {
     GraphTone tone;
     std::string text;  // what is heard, for the line under the picture
+    // Said instead of the tone when no column of the curve is on the window; "" otherwise.
+    std::string silence;
 };
 
 class ScreenWatch {
@@ -40,6 +42,8 @@ public:
     TangentNote tangent_shown(const Program& program);
     // The screen told in full, when the student asks.
     std::string say_again(const DisplayModel& model, const Program* program) const;
+    // The function's note of the last wait, for the line under the picture; "" when none.
+    const std::string& note() const { return note_; }
     // The graph last shown, once one has been; it stays through the form that follows.
     const std::optional<HeardGraph>& heard() const { return heard_; }
 
@@ -51,6 +55,7 @@ private:
     std::uint64_t mode_switches_ = 0;
     bool sliding_ = false;
     std::optional<HeardGraph> heard_;
+    std::string note_;
 };
 
 }  // namespace velmarin

@@ -80,9 +80,13 @@ const integral = 'aa{down}{down}{down}{down}{enter}{esc}i';
 
 // --- The tests -----------------------------------------------------------------------------------
 
+// The form in the accessibility tree: its entries, one a row, the highlighted one marked.
+const formEntries = ['f(x) = x', 'a = 0', 'b = 1 (highlighted)', 'aos logic', 'derivative mode', 'min x = 0',
+  'max x = 1', 'min y = 0', 'max y = 1', 'n = 1', 'Return to opening menu? no', 'quit? no', 'insert mode'];
+
 test('the accessibility tree holds the rows as text, the picture\'s name and a level-one heading', async () => {
   const screens = [
-    { keys: 'aa{down}{down}', name: 'The VELMARIN settings form' },
+    { keys: 'aa{down}{down}', name: 'The VELMARIN settings form', rows: formEntries },
     { keys: `${sinCurve}dd`,
       name: 'Graph of f(x) = sin x, x from 0 to 6.28, y from -1 to 1, first and second derivative drawn' },
     { keys: integral, name: 'Graph of f(x) = x, x from 0 to 1, y from 0 to 1, the integral shaded: ' +
@@ -93,9 +97,10 @@ test('the accessibility tree holds the rows as text, the picture\'s name and a l
     await typeKeys(page, screen.keys);
     await waitState(page, 'waiting');
     const rows = await page.$$eval('#screen-text > div', (divs) => divs.map((d) => d.textContent));
-    const expected = replayRows(screen.keys);
+    const expected = screen.rows ? [...screen.rows, ...Array(25 - screen.rows.length).fill('')]
+      : replayRows(screen.keys);
     check(rows.length === 25 && rows.every((row, i) => row === expected[i]),
-          `${screen.keys}: rows differ from --text: ${rows.find((row, i) => row !== expected[i])}`);
+          `${screen.keys}: rows differ: ${rows.find((row, i) => row !== expected[i])}`);
     const cdp = await page.createCDPSession();
     const { nodes } = await cdp.send('Accessibility.getFullAXTree');
     const value = (field) => (field && field.value !== undefined ? String(field.value) : '');
@@ -115,6 +120,8 @@ test('the accessibility tree holds the rows as text, the picture\'s name and a l
 test('the live region says each step, in the program\'s number text', async () => {
   const formHelp = 'Up and down arrows move between entries, typing replaces an entry, Enter toggles a ' +
     'choice, Esc draws the graph.';
+  const cosPoints = 'zeros near 1.5708 and 4.7124, where f has its maximum and its minimum; minimum -1 near ' +
+    '3.1416; inflections near 1.5708 and 4.7124';
   const steps = [
     ['', 'The VELMARIN title screen, ver. 1.01. Hit any key to continue.'],
     ['a', 'The help page on entering functions in AOS and in reverse Polish notation; the screen text ' +
@@ -127,10 +134,13 @@ test('the live region says each step, in the program\'s number text', async () =
     ['0{up}{enter}', 'integral mode'],
     ['{enter}', 'derivative mode'],
     ['{up}{up}{up}{up}sin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}',
-      'Graph drawn: f(x) = sin x, x from 0 to 6.28, y from -1 to 1. q: back to the form, t: the 1st ' +
-      'derivative with tangent lines, any other key: the 1st derivative. Alt+H: hear the graph.'],
-    ['t', 'Tangent lines done. 1st derivative drawn. q: back to the form, any other key: the 2nd derivative.'],
-    ['d', '2nd derivative drawn. q: back to the form, any other key: the 3rd derivative.'],
+      'Graph drawn: f(x) = sin x, x from 0 to 6.28, y from -1 to 1. f(x) = sin x: zeros near 0, 3.1416, ' +
+      '6.2832; maximum 1 near 1.5708; minimum -1 near 4.7124; inflection near 3.1416. q: back to the form, ' +
+      't: the 1st derivative with tangent lines, any other key: the 1st derivative. Alt+H: hear the graph.'],
+    ['t', `Tangent lines done. 1st derivative drawn: ${cosPoints}. q: back to the form, any other key: the ` +
+      '2nd derivative.'],
+    ['d', '2nd derivative drawn: zero near 3.1416, where f\' has its minimum; minimum -1 near 1.5708; ' +
+      'maximum 1 near 4.7124; inflection near 3.1416. q: back to the form, any other key: the 3rd derivative.'],
     ['q', `Settings form. f(x) = sin x. ${formHelp}`],
     ['{up}{up}{up}{up}{up}{up}{up}{up}{enter}{esc}', null], // the curve in integral mode
     ['i', 'integral'],
@@ -148,6 +158,12 @@ test('the live region says each step, in the program\'s number text', async () =
       const again = await said(page);
       check(again === 'Settings form, a = 5, editing: cursor on character 2 of 10, insert mode.', `Alt+R: "${again}"`);
     }
+    if (step === 'd') {
+      await altKey(page, 'p');
+      const points = await said(page);
+      check(points.includes(`1st derivative: ${cosPoints}.`) && points.startsWith('f(x) = sin x: zeros near 0'),
+            `Alt+P: "${points}"`);
+    }
     if (expected === 'integral') {
       const report = replayRows(keys)[23].replace(/\s+/g, ' ').trim();
       check(report.startsWith('Integral from') && text === `${report}. Any key: back to the form.`,
@@ -160,6 +176,15 @@ test('the live region says each step, in the program\'s number text', async () =
   check(log.includes('Tangent lines sliding along the curve.'), 'the slide\'s start was not said');
   check(!log.some((text) => text.includes('slope')), 'a tangent\'s readout went to the live region');
   await page.close();
+  // The function's note, said and on the line as its entry is left.
+  const noted = await browser.open(siteUrl);
+  await typeKeys(noted, 'aa2x{down}');
+  await waitState(noted, 'waiting');
+  const note = 'Note: \'2x\' reads as 2: write 2*x.';
+  check((await said(noted)) === `f(x) = 2x. ${note} a = 0`, `leaving 2x: "${await said(noted)}"`);
+  const noteLine = await noted.$eval('#line', (line) => line.textContent);
+  check(noteLine === note, `the line after 2x: "${noteLine}"`);
+  await noted.close();
   const error = await browser.open(siteUrl);
   await typeKeys(error, 'aasin({esc}');
   await waitState(error, 'ended');
@@ -202,7 +227,7 @@ test('the on-screen keys: names with their text, Tab order with a visible focus,
     const page = await browser.open(siteUrl, size);
     await typeKeys(page, 'aa');
     await waitState(page, 'waiting');
-    const keys = await page.$$eval('#keys button', (buttons) => buttons.map((b) => {
+    const keys = await page.$$eval('#keys button:not([hidden])', (buttons) => buttons.map((b) => {
       const box = b.getBoundingClientRect();
       const style = getComputedStyle(b);
       return { name: b.getAttribute('aria-label') || b.textContent, text: b.textContent, w: box.width, h: box.height,

@@ -17,13 +17,14 @@ if (!chromium) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-print-'));
 const integral = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{down}-2.5{down}2.5{esc}i';
 
-// The runner's worksheet of the same keys: its picture in print, and rows 23 and 24 of its text
-// without their trailing blanks.
-function runnerSheet(keys) {
+// The runner's worksheet of the same keys: its picture in print, and the legend (row 23 of its
+// text without trailing blanks) with what was drawn under it: the derivatives' names, or the
+// report of row 24.
+function runnerSheet(keys, drawn) {
   const text = path.join(work, 'print.txt');
   const { picture } = replayWith(replayProgram, work)(keys, ['--palette', 'print', '--aspect', '4:3', '--text', text]);
   const rows = fs.readFileSync(text, 'utf8').split('\n').slice(22, 24).map((row) => row.trimEnd());
-  return { picture, text: rows.join('\n').replace(/\n+$/, '') };
+  return { picture, text: `${rows[0]}\n${drawn || rows[1]}\n` };
 }
 
 // What the printed page shows: the sheet's picture and text, and what of the page is seen.
@@ -45,7 +46,9 @@ function expectSheet(sheet, expected, what) {
   check(picture.width === expected.picture.width && picture.height === expected.picture.height,
         `${what}: a ${picture.width}x${picture.height} picture`);
   check(picture.rgb.equals(expected.picture.rgb), `${what}: the picture differs from the runner's in print`);
-  check(sheet.text === expected.text, `${what}: the text reads ${JSON.stringify(sheet.text)}`);
+  check(sheet.text.startsWith(expected.text), `${what}: the text reads ${JSON.stringify(sheet.text)}`);
+  check(/: (zeros? near|no points)/.test(sheet.text.slice(expected.text.length)),
+        `${what}: no points of interest under ${JSON.stringify(expected.text)}`);
   check(sheet.shown.join(' ') === 'sheet', `${what}: the printed page shows ${sheet.shown.join(' ')}`);
   const [w, h] = sheet.box;
   check(Math.abs(w - sheet.across) <= 1 && Math.abs(4 * h - 3 * w) <= 4, `${what}: the picture is ${w}x${h} on ${sheet.across}`);
@@ -57,8 +60,8 @@ function test(name, body) {
   tests.push({ name, body });
 }
 
-for (const { what, keys } of [
-  { what: 'three derivatives', keys: `${sinCurve}Tdd` },
+for (const { what, keys, drawn } of [
+  { what: 'three derivatives', keys: `${sinCurve}Tdd`, drawn: '1st derivative, 2nd derivative, 3rd derivative' },
   { what: 'an integral and its report', keys: integral },
 ]) {
   test(`in print media the page is the worksheet of ${what}`, async () => {
@@ -67,7 +70,7 @@ for (const { what, keys } of [
     await waitState(page, 'waiting');
     await page.emulateMediaType('print');
     await page.waitForFunction(() => document.getElementById('sheet-picture').width > 0);
-    expectSheet(await printedSheet(page), runnerSheet(keys), what);
+    expectSheet(await printedSheet(page), runnerSheet(keys, drawn), what);
     // Back on the screen the page is as it was, and the program takes its keys.
     await page.emulateMediaType('screen');
     const shown = await page.evaluate(() => ['sheet', 'screen', 'keys', 'line'].filter(
