@@ -4,23 +4,10 @@
 #include "files/data_table.h"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
-#include <cmath>
+
+#include "files/csv_cell.h"
 
 namespace velmarin {
-namespace {
-
-template <typename Number>
-void write_cell(std::ostream& out, Number value) {
-    out << ',';
-    if (!std::isfinite(value)) return;
-    std::array<char, 32> text{};
-    const std::to_chars_result result = std::to_chars(text.data(), text.data() + text.size(), value);
-    out.write(text.data(), result.ptr - text.data());
-}
-
-}  // namespace
 
 void write_data_table(std::ostream& out, const SampleTable& samples, const GraphRecord& record) {
     out << data_table_header << '\n';
@@ -28,12 +15,12 @@ void write_data_table(std::ostream& out, const SampleTable& samples, const Graph
         if (!record.visited[column]) continue;
         const SampleRow& row = samples.rows[column];
         out << column;
-        write_cell(out, row.x);
-        write_cell(out, row.f_undefined ? not_recorded : row.f_value);
+        write_csv_cell(out, row.x);
+        write_csv_cell(out, row.f_undefined ? not_recorded : row.f_value);
         for (int order = 1; order <= highest_derivative; ++order)
-            write_cell(out, record.drawn[order][column]);
+            write_csv_cell(out, record.drawn[order][column]);
         // Recorded from a float, so the float gives its shortest exact text.
-        write_cell(out, static_cast<float>(record.running_integral[column]));
+        write_csv_cell(out, static_cast<float>(record.running_integral[column]));
         out << '\n';
     }
 }

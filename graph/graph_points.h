@@ -36,7 +36,10 @@ struct GraphPoint {
 // derivative's quotient for the others; NaN where it has none (not visited, undefined).
 double curve_value(const SampleTable& samples, const GraphRecord& record, int curve, int column);
 
-// Every point of interest of the curves the record shows, curve by curve, each in column order.
+// Every point of interest of the curves the record shows, curve by curve, each in column order,
+// each within one column of the exact answer: a derivative's points lie where its quotients
+// belong, between the columns they are formed from, not where its line is drawn. A curve's start
+// is no point: one that starts off the window or undefined has no point at column 0 for it.
 std::vector<GraphPoint> graph_points(const SampleTable& samples, const GraphRecord& record);
 
 // The points of one curve, in column order.

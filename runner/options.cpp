@@ -20,7 +20,7 @@ namespace {
 
 constexpr std::string_view standard_input = "-";
 
-constexpr std::array<OptionName<ReplayOptions>, 14> option_names{{
+constexpr std::array<OptionName<ReplayOptions>, 15> option_names{{
     {"--keys", &ReplayOptions::keys, false},
     {"--keys-file", &ReplayOptions::keys_file},
     {"--png", &ReplayOptions::png},
@@ -33,6 +33,7 @@ constexpr std::array<OptionName<ReplayOptions>, 14> option_names{{
     {"--scale", &ReplayOptions::scale, false},
     {"--aspect", &ReplayOptions::aspect, false},
     {"--data", &ReplayOptions::data},
+    {"--points", &ReplayOptions::points},
     {"--palette", &ReplayOptions::palette, false},
     {"--notes", &ReplayOptions::notes, false, false},
 }};
@@ -199,7 +200,7 @@ std::string read_picture_options(const ReplayOptions& options, std::size_t scrip
 
 std::string replay_usage() {
     return "usage: velmarin-replay [--keys SCRIPT | --keys-file FILE] [--png FILE] [--text FILE]\n"
-           "                       [--trace FILE] [--samples FILE]\n"
+           "                       [--trace FILE] [--samples FILE] [--points FILE]\n"
            "                       [--data FILE] [--gif FILE [--key-pause SECONDS] [--from-key N]]\n"
            "                       [--scale K] [--aspect 4:3]\n"
            "                       [--palette screen|print] [--notes]\n"
@@ -220,6 +221,10 @@ std::string replay_usage() {
            "  --samples FILE    the sample table as CSV, one row for each pixel column 0 to 640\n"
            "  --data FILE       the last graph as CSV for a spreadsheet: column,x,f,d1,d2,d3,d4,integral,\n"
            "                    one row for each column it visited, blank where there is no true value\n"
+           "  --points FILE     the last graph's points of interest as CSV: curve,kind,x,value, one row\n"
+           "                    for each zero, maximum, minimum and inflection of f and each derivative\n"
+           "                    drawn, where it is undefined and defined again, and where it leaves and\n"
+           "                    re-enters the window\n"
            "  --gif FILE        the whole run as an animated GIF, a frame each time the program waits:\n"
            "                    for a key, or for time (the tangent lines' tenths of a second); it loops\n"
            "                    (at most " +

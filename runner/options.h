@@ -28,6 +28,7 @@ struct ReplayOptions {
     std::optional<std::string> scale;
     std::optional<std::string> aspect;
     std::optional<std::string> data;
+    std::optional<std::string> points;
     std::optional<std::string> palette;
     std::optional<std::string> notes;  // a switch: "" when given
 };

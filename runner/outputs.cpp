@@ -8,6 +8,7 @@
 #include "files/data_table.h"
 #include "files/picture_scale.h"
 #include "files/png_file.h"
+#include "files/points_table.h"
 #include "graph/sample_table.h"
 #include "platform/display_model.h"
 
@@ -116,19 +117,25 @@ std::optional<std::string> write_data(const std::string& path, const FinishedRun
         path, [&](std::ostream& out) { write_data_table(out, run.program.samples, run.program.record); });
 }
 
+std::optional<std::string> write_points(const std::string& path, const FinishedRun& run) {
+    return write_through_stream(
+        path, [&](std::ostream& out) { write_points_table(out, run.program.samples, run.program.record); });
+}
+
 struct OutputWriter {
     std::optional<std::string> ReplayOptions::*path;
     std::optional<std::string> (*write)(const std::string& path, const FinishedRun& run);
 };
 
 // In the order the failures are reported.
-constexpr std::array<OutputWriter, 6> output_writers{{
+constexpr std::array<OutputWriter, 7> output_writers{{
     {&ReplayOptions::png, write_picture},
     {&ReplayOptions::text, write_text},
     {&ReplayOptions::trace, end_trace},
     {&ReplayOptions::samples, write_sample_table},
     {&ReplayOptions::gif, end_animation},
     {&ReplayOptions::data, write_data},
+    {&ReplayOptions::points, write_points},
 }};
 
 }  // namespace

@@ -115,11 +115,14 @@ int run_and_write(const ReplayOptions& options, const Prepared& prepared, std::s
         err += '\n';
     }
     // A table of no rows is still written, for the scripts that read it; the person is told why.
-    const bool data_written =
-        std::ranges::none_of(failed, [&](const FailedOutput& file) { return file.path == options.data; });
-    if (options.data && data_written && !has_data_rows(program.record))
-        err += std::string(program_name) + ": --data " + *options.data +
+    const auto tell_no_graph = [&](std::string_view option, const std::optional<std::string>& path) {
+        if (!path || has_data_rows(program.record)) return;
+        if (std::ranges::any_of(failed, [&](const FailedOutput& file) { return file.path == *path; })) return;
+        err += std::string(program_name) + ": " + std::string(option) + " " + *path +
                ": the run drew no graph; only the header was written\n";
+    };
+    tell_no_graph("--data", options.data);
+    tell_no_graph("--points", options.points);
     return failed.empty() ? replay_exit_ok : replay_exit_file_error;
 }
 

@@ -163,7 +163,7 @@ TEST_F(Replay, HelpAndVersion) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind(
                   "usage: velmarin-replay [--keys SCRIPT | --keys-file FILE] [--png FILE] [--text FILE]\n"
-                  "                       [--trace FILE] [--samples FILE]\n"
+                  "                       [--trace FILE] [--samples FILE] [--points FILE]\n"
                   "                       [--data FILE] [--gif FILE [--key-pause SECONDS] [--from-key N]]\n"
                   "                       [--scale K] [--aspect 4:3]\n",
                   0),
