@@ -23,15 +23,8 @@
 namespace velmarin {
 namespace {
 
+using testing::csv_cells;
 using testing::read_lines;
-
-std::vector<std::string> cells_of(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.emplace_back();
-    return cells;
-}
 
 template <typename Number>
 Number number(const std::string& text) {
@@ -58,10 +51,10 @@ Outputs run(const testing::ScratchDir& dir, const std::string& keys) {
     Outputs r;
     std::vector<std::string> lines = read_lines(data);
     if (!lines.empty()) r.data_header = lines.front();
-    for (std::size_t k = 1; k < lines.size(); ++k) r.data.push_back(cells_of(lines[k]));
+    for (std::size_t k = 1; k < lines.size(); ++k) r.data.push_back(csv_cells(lines[k]));
     lines = read_lines(samples);
     for (std::size_t k = 1; k < lines.size(); ++k) {
-        std::vector<std::string> cells = cells_of(lines[k]);
+        std::vector<std::string> cells = csv_cells(lines[k]);
         r.samples[number<int>(cells[0])] = cells;
     }
     r.trace = read_lines(trace);

@@ -18,17 +18,10 @@
 namespace velmarin {
 namespace {
 
+using testing::csv_cells;
 using testing::read_lines;
 
 constexpr const char* header = "curve,kind,x,value";
-
-std::vector<std::string> cells_of(const std::string& line) {
-    std::vector<std::string> cells;
-    std::stringstream in(line);
-    for (std::string cell; std::getline(in, cell, ',');) cells.push_back(cell);
-    if (!line.empty() && line.back() == ',') cells.emplace_back();
-    return cells;
-}
 
 double number(const std::string& text) {
     double value = 0;
@@ -71,7 +64,7 @@ TEST(ReplayPoints, OneRowForEachPointOfTheGraph) {
         ASSERT_EQ(lines.size(), points.size() + 1);
         for (std::size_t k = 0; k < points.size(); ++k) {
             const GraphPoint& p = points[k];
-            const std::vector<std::string> cells = cells_of(lines[k + 1]);
+            const std::vector<std::string> cells = csv_cells(lines[k + 1]);
             ASSERT_EQ(cells.size(), 4u) << lines[k + 1];
             EXPECT_EQ(cells[0], curve_names[p.curve]);
             EXPECT_EQ(cells[1], point_kind_name(p.kind));
