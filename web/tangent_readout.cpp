@@ -9,19 +9,16 @@
 #include "web/screen_text.h"
 
 namespace velmarin {
-namespace {
 
-std::string label_text(double x) {
+std::string label_number(double x) {
     return plain_text(formatted_text("###.####", x));
 }
-
-}  // namespace
 
 std::string tangent_readout(const SampleTable& samples, int column) {
     if (column < 0 || column >= sample_rows) return {};
     const SampleRow& row = samples.rows[static_cast<std::size_t>(column)];
-    const std::string f = row.f_undefined ? "f(x) undefined" : "f(x) = " + label_text(row.f_value);
-    return "x = " + label_text(row.x) + "  " + f + "  slope = " + label_text(row.d1);
+    const std::string f = row.f_undefined ? "f(x) undefined" : "f(x) = " + label_number(row.f_value);
+    return "x = " + label_number(row.x) + "  " + f + "  slope = " + label_number(row.d1);
 }
 
 }  // namespace velmarin

@@ -94,6 +94,7 @@ void WebScreen::wait_seconds(double seconds) {
 
 void WebScreen::waiting_for_key() {
     access_.waiting(model_, now_s(), false);
+    explore_.waiting(model_);
     set_state(PageState::waiting);
 }
 

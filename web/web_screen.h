@@ -17,6 +17,7 @@
 #include "web/browser_keys.h"
 #include "web/canvas_picture.h"
 #include "web/page_access.h"
+#include "web/page_explore.h"
 
 namespace velmarin {
 
@@ -68,9 +69,17 @@ public:
 
     // --- For screen readers (page_access) --------------------------------------------------------
     // The run being shown, whose records the page reads but never changes; nullptr between runs.
-    void follow(const Program* program) { access_.follow(program); }
+    void follow(const Program* program) {
+        access_.follow(program);
+        explore_.follow(program);
+    }
     void say_again() { access_.say_again(model_); }
     void hear() { access_.hear(); }
+    void list_points() { access_.list_points(); }
+    const Program* program() const { return access_.program(); }
+
+    // An explore key of the page (explore.js), by its number in ExploreMove.
+    void explore(int move) { explore_.move(move); }
 
     // --- For Share lesson ------------------------------------------------------------------------
     // The recorder of the run being shown, in front of this screen; nullptr between runs.
@@ -98,6 +107,7 @@ private:
     CanvasPicture canvas_;
     PictureRect fit_;
     PageAccess access_;
+    PageExplore explore_;
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;

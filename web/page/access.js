@@ -23,6 +23,9 @@ var velmarinAccess = (function () {
   var alternate = false;
   var audio = null;
   var playing = [];
+  var pipS = 0.12; // the explored point's tone
+  var pipFadeS = 0.01;
+  var pipping = null;
 
   for (var r = 0; r < rowCount; ++r) {
     var div = document.createElement('div');
@@ -96,6 +99,12 @@ var velmarinAccess = (function () {
     playing = [];
   }
 
+  function stopPip() {
+    if (!pipping) return;
+    try { pipping.stop(); } catch (e) { /* already stopped */ }
+    pipping = null;
+  }
+
   function call(name) {
     if (screen && window.Module && Module[name]) Module[name](screen);
   }
@@ -151,6 +160,26 @@ var velmarinAccess = (function () {
     restoreLine: function () {
       if (overlay && line.textContent === overlay.text) line.textContent = overlay.under;
       overlay = null;
+    },
+    // A short tone at `hz` (the explored point's), only once the student has heard a graph on this
+    // page; true when it sounds.
+    pip: function (hz) {
+      if (!audio || !(hz > 0)) return false;
+      stopPip();
+      var start = audio.currentTime + 0.01;
+      var oscillator = audio.createOscillator();
+      var voice = audio.createGain();
+      oscillator.frequency.value = hz;
+      voice.gain.setValueAtTime(0, start);
+      voice.gain.linearRampToValueAtTime(level, start + pipFadeS);
+      voice.gain.setValueAtTime(level, start + pipS - pipFadeS);
+      voice.gain.linearRampToValueAtTime(0, start + pipS);
+      oscillator.connect(voice);
+      voice.connect(audio.destination);
+      oscillator.start(start);
+      oscillator.stop(start + pipS);
+      pipping = oscillator;
+      return true;
     },
     play: function (points, crossings, seconds, text) {
       access.tone = { points: points, crossings: crossings, seconds: seconds };

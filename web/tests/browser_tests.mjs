@@ -9,7 +9,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchEngine, puppeteerPage, readLine, typeKeys } from './engines.mjs';
-import { replayWith, screenCheck } from './screen_compare.mjs';
+import { replayTable, replayWith, screenCheck } from './screen_compare.mjs';
 import { check, shortSlide, sinCurve } from './page_driver.mjs';
 
 const [siteUrl, singleFile, replayProgram, ...engines] = process.argv.slice(2);
@@ -247,6 +247,138 @@ test('after quit or an error the last screen stays; the next key starts afresh, 
     check(!(await readLine(page)).includes('any key'), 'the line still says the program ended');
     await page.close();
   }
+});
+
+// --- Exploring the graph -------------------------------------------------------------------------
+
+// The explored point as the page shows it: the point (null when none), its marks over the picture
+// (the ring's place in percent of the picture), the line, the explore keys in view and what the
+// live region said.
+const explored = (page) => page.evaluate(() => {
+  const ring = document.getElementById('mark-point');
+  return {
+    point: window.velmarinExplore.point,
+    marked: !document.getElementById('mark').hidden,
+    ring: ring.hidden ? null : [parseFloat(ring.style.left), parseFloat(ring.style.top)],
+    line: document.getElementById('line').textContent,
+    keys: [...document.querySelectorAll('#keys button[data-explore]')].filter((b) => !b.hidden).length,
+    said: window.velmarinAccess.log.length,
+    last: window.velmarinAccess.log[window.velmarinAccess.log.length - 1],
+  };
+});
+
+// A readout, "x = 1.5700  f(x) = 1.0000  f'(x) = 0.0000  maximum", against the runner's --samples
+// and --data at its column: x, f and f' as the samples hold them, every curve as it was drawn.
+function checkReadout(text, sample, drawn) {
+  const [x, ...rest] = text.split('  ');
+  const kinds = rest.filter((part) => !part.includes('(x)'));
+  const values = rest.filter((part) => part.includes('(x)'));
+  const near = (shown, value) => Math.abs(Number(shown) - value) <= 5.1e-5;
+  check(near(x.replace('x = ', ''), sample.x), `"${text}": x ${sample.x} at column ${sample.column}`);
+  const names = ['f', 'd1', 'd2', 'd3', 'd4'];
+  values.forEach((part, order) => {
+    const value = order === 0 ? drawn.f : drawn[names[order]];
+    const shown = part.split(' = ')[1];
+    check(Number.isNaN(value) ? part.endsWith(' undefined') : near(shown, value),
+          `"${text}": ${part} against ${value} drawn at column ${sample.column}`);
+    const own = [sample.f_value, sample.d1][order];
+    if (own !== undefined && !Number.isNaN(value)) check(near(shown, own), `"${text}": ${part} against the samples' ${own}`);
+  });
+  return kinds.join(', ');
+}
+
+const columnRight = [['Alt', 'Shift'], 'ArrowRight'];
+const columnLeft = [['Alt', 'Shift'], 'ArrowLeft'];
+const tenRight = [['Alt'], ']'];
+const tenLeft = [['Alt'], '['];
+const pointAfter = [['Alt'], '.'];
+const pointBefore = [['Alt'], ','];
+const nextCurve = [['Alt', 'Shift'], 'ArrowUp'];
+
+test('the explore keys move a point along the curve, read out as the runner\'s samples, the picture untouched', async (engine) => {
+  const keys = `${sinCurve}d`;
+  const samples = replayTable(replayProgram, work, keys, '--samples');
+  const data = replayTable(replayProgram, work, keys, '--data');
+  const page = await engine.open(siteUrl);
+  await typeKeys(page, keys);
+  await page.waitState('waiting');
+  let seen = await explored(page);
+  check(seen.keys === 5 && !seen.marked && seen.line.startsWith('Explore: Alt+Shift+Left/Right'), `the graph: ${JSON.stringify(seen)}`);
+  // sin x on 0 to 6.28: its maximum at column 160, its zero at 320.
+  const moves = [
+    { chord: columnRight, column: 0 }, { chord: tenRight, column: 10 }, { chord: tenRight, column: 20 },
+    { chord: columnRight, column: 21 }, { chord: tenLeft, column: 11 }, { chord: columnLeft, column: 10 },
+    { chord: pointAfter, column: 160, kinds: 'maximum' }, { chord: pointAfter, column: 320, kinds: 'zero' },
+    { chord: pointBefore, column: 160, kinds: 'maximum' },
+  ];
+  for (const { chord, column, kinds } of moves) {
+    await page.chord(...chord);
+    seen = await explored(page);
+    check(seen.point && seen.point.column === column, `${chord.flat().join('+')}: at ${JSON.stringify(seen.point)}, not ${column}`);
+    const found = checkReadout(seen.line, samples[column], data[column]);
+    if (kinds) check(found.startsWith(kinds), `"${seen.line}": not at a ${kinds}`);
+  }
+  check(seen.marked && Math.abs(seen.ring[0] - 100 * 160.5 / 640) < 1e-3 && seen.ring[1] < 1, `the ring at ${seen.ring}`);
+  await expectScreen(page, keys, 'the graph with the point marked over it');
+  // A burst of moves is said once, where the point stops.
+  const before = seen.said;
+  await page.evaluate(() => {
+    for (let i = 0; i < 5; ++i) document.querySelector('#keys button[data-explore="1"]').click();
+  });
+  await page.evaluate(() => new Promise((resolve) => {
+    const start = window.velmarinAccess.log.length;
+    (function poll() { if (window.velmarinAccess.log.length > start) resolve(); else setTimeout(poll, 20); })();
+  }));
+  seen = await explored(page);
+  check(seen.point.column === 165 && seen.said === before + 1 && seen.last === seen.line, `said ${seen.said - before}: "${seen.last}"`);
+  // A derivative drawn joins the readout at the same column; the form leaves the graph.
+  await typeKeys(page, 'd');
+  await page.waitState('waiting');
+  seen = await explored(page);
+  check(seen.point.column === 165 && seen.line.includes('f\'\'(x) = '), `after d: ${seen.line}`);
+  await typeKeys(page, 'dq');
+  await page.waitState('waiting');
+  seen = await explored(page);
+  check(!seen.point && !seen.marked && seen.keys === 0 && !seen.line.startsWith('Explore') && !seen.line.startsWith('x = '),
+        `on the form: ${JSON.stringify(seen)}`);
+  // There the explore keys neither move a point nor reach the program.
+  await page.chord(...columnRight);
+  await page.chord(...pointAfter);
+  await page.waitState('waiting');
+  await expectScreen(page, `${keys}ddq`, 'the form after explore keys');
+  await checkNoErrors(page);
+  await page.close();
+});
+
+test('the on-screen explore keys move the point and choose the curve; once heard, the point sounds', async (engine) => {
+  const page = await engine.open(siteUrl);
+  await typeKeys(page, `${sinCurve}d`);
+  await page.waitState('waiting');
+  const click = (move) => page.click(`#keys button[data-explore="${move}"]`);
+  let seen;
+  for (let i = 0; i < 3 && !(seen && seen.line.endsWith('maximum')); ++i) {
+    await click(5);
+    seen = await explored(page);
+  }
+  check(seen.point.column === 160 && !seen.point.sounded, `the next points: ${JSON.stringify(seen.point)}`);
+  await click(7);
+  await page.evaluate(() => new Promise((resolve) => {
+    (function poll() {
+      if (/chosen/.test(window.velmarinAccess.log[window.velmarinAccess.log.length - 1])) resolve();
+      else setTimeout(poll, 20);
+    })();
+  }));
+  seen = await explored(page);
+  check(seen.last.startsWith('1st derivative chosen. x = 1.5700  f(x) = 1.0000  f\'(x) = '), `said "${seen.last}"`);
+  // f' = cos x, about 0 at column 160: the middle of its pitches.
+  await page.chord(['Alt'], 'h');
+  await click(1);
+  seen = await explored(page);
+  const hz = 200 * Math.pow(8, 0.5);
+  check(seen.point.column === 161 && Math.abs(seen.point.hz - hz) < 5, `the pitch at ${JSON.stringify(seen.point)}`);
+  check(seen.point.sounded === (await page.evaluate(() => !!(window.AudioContext || window.webkitAudioContext))),
+        'the point did not sound once the graph was heard');
+  await page.close();
 });
 
 // --- Chromium only -------------------------------------------------------------------------------

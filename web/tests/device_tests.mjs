@@ -196,7 +196,7 @@ test('with a soft keyboard over the lower part, the picture and the keys fit in 
       await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       const box = (e) => e.getBoundingClientRect();
       const canvas = box(document.getElementById('screen'));
-      const buttons = [...document.querySelectorAll('#keys button')].map(box);
+      const buttons = [...document.querySelectorAll('#keys button:not([hidden])')].map(box);
       return {
         top: Math.min(canvas.top, ...buttons.map((b) => b.top)),
         bottom: Math.max(canvas.bottom, ...buttons.map((b) => b.bottom)),

@@ -1,7 +1,8 @@
 // The browser engines the page is tested in, behind one driver interface: Chromium and Firefox
 // through puppeteer-core, WebKit through WebKitWebDriver and its MiniBrowser under Xvfb.
 // An engine: { name, open(url) -> page, close(), browser: puppeteer's (Chromium and Firefox) }.
-// A page: press(key) with the runner's --keys names, waitState(state), evaluate(fn, ...args),
+// A page: press(key) with the runner's --keys names, chord(modifiers, key) with the browser's key
+// names (['Alt', 'Shift'], 'ArrowLeft'), waitState(state), evaluate(fn, ...args),
 // click(selector), requests(), errors() (null where the engine cannot tell), close(), and
 // puppeteer: puppeteer's page (Chromium and Firefox).
 import { spawn } from 'node:child_process';
@@ -9,7 +10,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import {
-  launch, launchFirefox, namedKeys, pollState, pressKey, stateTimeoutMs, viewport, waitState,
+  chordKey, launch, launchFirefox, namedKeys, pollState, pressKey, stateTimeoutMs, viewport, waitState,
 } from './page_driver.mjs';
 import { WebDriverSession, waitReady } from './webdriver.mjs';
 
@@ -56,6 +57,7 @@ export function puppeteerPage(page) {
   return {
     puppeteer: page,
     press: (key) => pressKey(page, key),
+    chord: (modifiers, key) => chordKey(page, modifiers, key),
     waitState: (state, timeout) => waitState(page, state, timeout),
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     click: (selector) => page.click(selector),
@@ -80,6 +82,7 @@ function puppeteerEngine(name, browser) {
 const webDriverKeys = {
   Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003', ArrowUp: '\uE013', ArrowDown: '\uE015',
   ArrowLeft: '\uE012', ArrowRight: '\uE014', Insert: '\uE016', Delete: '\uE017', Control: '\uE009', Alt: '\uE00A',
+  Shift: '\uE008',
 };
 
 // Debian puts MiniBrowser beside WebKitGTK's own processes, under the architecture's lib folder.
@@ -167,6 +170,7 @@ async function launchWebKit(work) {
         const keys = [webDriverKeys[name] || name];
         return session.pressKeys(modifier ? [webDriverKeys[modifier], ...keys] : keys);
       },
+      chord: (modifiers, key) => session.pressKeys([...modifiers, key].map((name) => webDriverKeys[name] || name)),
       waitState: (state, timeout = stateTimeoutMs) => session.execute(pollState, state, timeout),
       evaluate: (fn, ...args) => session.execute(fn, ...args),
       click: (selector) => session.click(selector),

@@ -119,6 +119,13 @@ export async function altKey(page, letter) {
   await page.keyboard.up('Alt');
 }
 
+// A chord: the modifiers ('Alt', 'Shift', ...) held in order around a press of `key`.
+export async function chordKey(page, modifiers, key) {
+  for (const modifier of modifiers) await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  for (const modifier of [...modifiers].reverse()) await page.keyboard.up(modifier);
+}
+
 // sin x from 0 to 6.28, y from -1 to 1.
 export const sinCurve = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}';
 // x on 0 to 1 seen through y from .45 to .55: a few tangent lines only, so the slide is short.

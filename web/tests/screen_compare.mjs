@@ -1,5 +1,5 @@
 // The page's picture against velmarin-replay's --png for the same keys, for the browser tests:
-// equal except the blinking cursor's cell.
+// equal except the blinking cursor's cell; and the runner's tables for the same keys.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -14,6 +14,19 @@ export function replayWith(replayProgram, work) {
     const out = execFileSync(replayProgram, ['--keys', script, '--png', png, ...extra], { encoding: 'utf8' });
     return { picture: readPng(fs.readFileSync(png)), end: out.split('\n')[0] };
   };
+}
+
+// The runner's --samples or --data for a key script, as rows of numbers by column name; a blank
+// cell is NaN.
+export function replayTable(replayProgram, work, script, option) {
+  const file = path.join(work, `replay${option}`);
+  execFileSync(replayProgram, ['--keys', script, option, file]);
+  const [header, ...lines] = fs.readFileSync(file, 'utf8').trim().split('\n');
+  const names = header.split(',');
+  return lines.map((line) => {
+    const cells = line.split(',');
+    return Object.fromEntries(names.map((name, i) => [name, cells[i] === '' ? NaN : Number(cells[i])]));
+  });
 }
 
 // A canvas of the page (the screen's, by default) as RGB, read back through getImageData: `page`
