@@ -84,7 +84,8 @@ std::string order_note(std::string_view text, const Settings& settings) {
 }
 
 void add_note(std::vector<std::string>& notes, std::string note) {
-    if (!note.empty() && std::ranges::find(notes, note) == notes.end()) notes.push_back(std::move(note));
+    if (!note.empty() && std::find(notes.begin(), notes.end(), note) == notes.end())
+        notes.push_back(std::move(note));
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ std::vector<CurveNode> curve_nodes(const SampleTable& samples, const GraphRecord
     // otherwise after the rows its first quotients need, and the window tells where it stands.
     const auto& columns = record.curves[curve].columns;
     const bool recorded =
-        std::ranges::any_of(columns, [](ColumnShows c) { return c != ColumnShows::nothing; });
+        std::any_of(columns.begin(), columns.end(), [](ColumnShows c) { return c != ColumnShows::nothing; });
     bool started = false;
     std::vector<CurveNode> nodes;
     for (std::size_t k = 0; k < rows.size(); ++k) {

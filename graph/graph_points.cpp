@@ -56,8 +56,8 @@ public:
     std::vector<GraphPoint> sorted() const {
         std::vector<std::size_t> order(points_.size());
         for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-        std::ranges::stable_sort(order,
-                                 [&](std::size_t a, std::size_t b) { return columns_[a] < columns_[b]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return columns_[a] < columns_[b]; });
         std::vector<GraphPoint> result;
         for (const std::size_t k : order) result.push_back(points_[k]);
         return result;
@@ -269,7 +269,8 @@ std::vector<CurveNode> second_differences(Nodes run) {
 
 // The curve's value at a fractional column of the run, between the nodes either side.
 double value_at(Nodes run, double column) {
-    const auto next = std::ranges::find_if(run, [&](const CurveNode& n) { return n.column >= column; });
+    const auto next =
+        std::find_if(run.begin(), run.end(), [&](const CurveNode& n) { return n.column >= column; });
     if (next == run.begin()) return run.front().value;
     if (next == run.end()) return run.back().value;
     const CurveNode& a = *(next - 1);
@@ -360,7 +361,8 @@ std::vector<GraphPoint> curve_points(const SampleTable& samples, const GraphReco
 
 std::vector<GraphPoint> graph_points(const SampleTable& samples, const GraphRecord& record) {
     std::vector<GraphPoint> points;
-    const bool drew = std::ranges::any_of(record.visited, [](bool visited) { return visited; });
+    const bool drew =
+        std::any_of(record.visited.begin(), record.visited.end(), [](bool visited) { return visited; });
     for (int curve = 0; curve < curve_count; ++curve) {
         if (!drew || (curve > 0 && !record.curves[curve].shown)) continue;
         const std::vector<GraphPoint> found = curve_points(samples, record, curve);

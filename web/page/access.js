@@ -111,12 +111,14 @@ var velmarinAccess = (function () {
 
   function hear() { call('_velmarin_hear'); }
   function sayAgain() { call('_velmarin_say_again'); }
+  function listPoints() { call('_velmarin_list_points'); }
+  var chords = { KeyH: hear, KeyR: sayAgain, KeyP: listPoints };
 
-  // Alt+H and Alt+R are the page's; Enter and Space on an on-screen key press that key, not the
-  // program's Enter or blank.
+  // Alt+H, Alt+R and Alt+P are the page's; Enter and Space on an on-screen key press that key, not
+  // the program's Enter or blank.
   window.addEventListener('keydown', function (event) {
-    var chord = event.altKey && !event.ctrlKey && !event.metaKey;
-    var action = chord && event.code === 'KeyH' ? hear : chord && event.code === 'KeyR' ? sayAgain : null;
+    var chord = event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey;
+    var action = chord && Object.prototype.hasOwnProperty.call(chords, event.code) ? chords[event.code] : null;
     if (action) {
       event.preventDefault();
       event.stopImmediatePropagation();
