@@ -88,7 +88,8 @@ std::string text_of(const Formula& f, int node) {
     const Level left = level_of(f.nodes.at(static_cast<std::size_t>(n.left)).op);
     switch (own) {
         case Level::sign:
-            return "-" + operand(f, n.left, left < Level::power);
+            // Appended: gcc 12 takes "-" + text for an overlapping copy at -O3.
+            return std::string("-").append(operand(f, n.left, left < Level::power));
         case Level::after:
             return operand(f, n.left, left < Level::after) + " " + std::string(name);
         case Level::whole:

@@ -22,7 +22,8 @@ constexpr double same_value_tolerance = 1e-9;  // relative: the two orders may r
 constexpr double last_column = 640;
 
 std::string quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Appended: gcc 12 takes "'" + text for an overlapping copy at -O3.
+    return std::string("'").append(text).append("'");
 }
 
 // The note on one word, or "" for a name or a number written out whole.

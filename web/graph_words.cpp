@@ -25,7 +25,9 @@ constexpr double constant_tolerance = 1e-9;
 
 // "f", "f'", "f''": a curve as the link sentence names it.
 std::string prime_name(int curve) {
-    return "f" + std::string(static_cast<std::size_t>(curve), '\'');
+    // Appended piece by piece here and below: gcc 12 takes "literal" + text for an overlapping
+    // copy at -O3.
+    return std::string("f").append(static_cast<std::size_t>(curve), '\'');
 }
 
 // "a", "a and b", "a, b, c".
@@ -80,7 +82,7 @@ std::string link_phrase(const std::vector<GraphPoint>& zeros, const std::vector<
         turns.push_back("its " + std::string(point_kind_name(met->kind)));
     }
     if (turns.empty()) return {};
-    return ", where " + prime_name(curve - 1) + " has " + listed(turns);
+    return std::string(", where ").append(prime_name(curve - 1)).append(" has ").append(listed(turns));
 }
 
 // The phrases of a curve's points: zeros (with the link for a derivative), turns, inflections.
@@ -136,7 +138,7 @@ std::string point_number(double x) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') text.pop_back();
     }
-    if (text == "-0" || text.empty()) text = "0";
+    if (text == "-0" || text.empty()) text.assign(1, '0');
     return text;
 }
 
