@@ -22,6 +22,7 @@ EM_JS(void, access_set_name, (const char* name), { velmarinAccess.setName(UTF8To
 EM_JS(void, access_say, (const char* text), { velmarinAccess.say(UTF8ToString(text)); });
 EM_JS(void, access_overlay_line, (const char* text), { velmarinAccess.overlayLine(UTF8ToString(text)); });
 EM_JS(void, access_restore_line, (), { velmarinAccess.restoreLine(); });
+EM_JS(void, access_note_line, (const char* text), { velmarinAccess.noteLine(UTF8ToString(text)); });
 // points: column and frequency pairs; crossings: columns. The page copies both.
 EM_JS(void, access_play, (const double* points, int point_count, const double* crossings, int crossing_count,
                           double seconds, const char* text), {
@@ -84,7 +85,7 @@ void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
     line_overlaid_ = false;
     say(watch_.waiting(view, program_, ended));
     if (!watch_.note().empty()) {
-        access_overlay_line(watch_.note().c_str());
+        access_note_line(watch_.note().c_str());
         line_overlaid_ = true;
     }
 }

@@ -162,6 +162,12 @@ var velmarinAccess = (function () {
     restoreLine: function () {
       if (overlay && line.textContent === overlay.text) line.textContent = overlay.under;
       overlay = null;
+      access.note = '';
+    },
+    note: '', // the function's note on the line, which the explore keys' names keep beside them
+    noteLine: function (text) {
+      access.overlayLine(text);
+      access.note = text;
     },
     // A short tone at `hz` (the explored point's), only once the student has heard a graph on this
     // page; true when it sounds.

@@ -74,6 +74,11 @@ var velmarinExplore = (function () {
     explorer.point = null;
   }
 
+  // The keys' names on the line, after the function's note when the line shows one.
+  function showHint() {
+    velmarinAccess.overlayLine(velmarinAccess.note ? velmarinAccess.note + ' ' + hint : hint);
+  }
+
   function quiet() {
     clearTimeout(sayTimer);
     sayTimer = 0;
@@ -89,7 +94,7 @@ var velmarinExplore = (function () {
       quiet();
       hideMark();
       if (on) {
-        velmarinAccess.overlayLine(hint);
+        showHint();
       } else {
         velmarinAccess.restoreLine();
       }
@@ -99,7 +104,7 @@ var velmarinExplore = (function () {
     show: function (column, row, hz, readout, said) {
       if (column < 0) {
         hideMark();
-        velmarinAccess.overlayLine(hint);
+        showHint();
       } else {
         placeLayer();
         markColumn.style.left = (100 * (column + 0.5) / pictureWidth) + '%';

@@ -249,6 +249,26 @@ test('after quit or an error the last screen stays; the next key starts afresh, 
   }
 });
 
+// The notes on a function's text, said and on the line as its entry is left and as its graph opens.
+test('the page notes what a function\'s text will not mean: pi, 2x, sinx', async (engine) => {
+  const cases = [
+    { keys: 'aapi*x{down}', note: 'Note: \'pi\' is not a name: it reads as 0.' },
+    { keys: 'aa2x{down}', note: 'Note: \'2x\' reads as 2: write 2*x.' },
+    { keys: 'aasinx{esc}', note: 'Note: \'sinx\' is not a name: it reads as 0.' },
+  ];
+  for (const { keys, note } of cases) {
+    const page = await engine.open(siteUrl);
+    await typeKeys(page, keys);
+    await page.waitState('waiting');
+    const said = await page.evaluate(() => window.velmarinAccess.log[window.velmarinAccess.log.length - 1]);
+    check(said.includes(note), `${keys}: said "${said}"`);
+    const line = await readLine(page);
+    check(keys.endsWith('{esc}') ? line.startsWith(`${note} Explore: `) : line === note, `${keys}: the line reads "${line}"`);
+    if (keys.endsWith('{esc}')) await expectScreen(page, keys, `${keys}: the graph`);
+    await page.close();
+  }
+});
+
 // --- Exploring the graph -------------------------------------------------------------------------
 
 // The explored point as the page shows it: the point (null when none), its marks over the picture
