@@ -1,5 +1,7 @@
 // Entry of velmarin, the desktop program: runs the whole program in a window titled "VELMARIN",
 // optionally opening it on a lesson, a key file played into the window, and recording the keys.
+#include <sys/stat.h>
+
 #include <array>
 #include <iostream>
 #include <memory>
@@ -40,7 +42,8 @@ std::string usage() {
            velmarin::key_file_limit_text() +
            ")\n"
            "  --record FILE     writes every key the program took, a lesson's included, to FILE as it ends\n"
-           "                    (quit, the window closed, SIGTERM, SIGHUP): a key file for --keys-file.\n";
+           "                    (quit, the window closed, SIGTERM, SIGHUP): a key file for --keys-file.\n"
+           "                    FILE is a regular file, not the lesson's.\n";
 }
 
 struct WindowOptions {
@@ -52,6 +55,23 @@ constexpr std::array<velmarin::OptionName<WindowOptions>, 2> option_names{{
     {"--keys-file", &WindowOptions::keys_file},
     {"--record", &WindowOptions::record},
 }};
+
+// Why the record cannot go where asked, or "": a record written over its own lesson would replace
+// the lesson's comments with the bare keys, and a pipe or device would hold the window back
+// before it opens, or keep nothing.
+std::string record_fault(const std::string& record, const std::optional<std::string>& lesson) {
+    const bool over_lesson = lesson && (*lesson == "-" ? velmarin::is_standard_input(record)
+                                                       : velmarin::same_file(record, *lesson));
+    if (over_lesson) {
+        return std::string("option '--record' names the lesson's file: it would be written over");
+    }
+    struct stat status {};
+    if (::stat(velmarin::followed_links(record).c_str(), &status) == 0 && !S_ISREG(status.st_mode) &&
+        !S_ISDIR(status.st_mode)) {
+        return std::string("option '--record' needs a regular file: '").append(record).append("' is not one");
+    }
+    return {};
+}
 
 // The recorded keys put in the record's place, after a comment line; false, and the reason said,
 // when the file cannot be written.
@@ -81,6 +101,13 @@ int main(int argc, char** argv) {
             return exit_usage;
         case velmarin::CommandLineOutcome::run:
             break;
+    }
+    if (line.options.record) {
+        if (const std::string fault = record_fault(*line.options.record, line.options.keys_file);
+            !fault.empty()) {
+            std::cerr << velmarin::usage_error_text(program_name, fault, usage());
+            return exit_usage;
+        }
     }
     // The lesson is read and checked before any window opens: a faulty file ends the program
     // with the runner's complaint and nothing on the screen.

@@ -100,6 +100,14 @@ std::string followed_links(const std::string& path) {
     return follow_links(path, status, exists);
 }
 
+bool is_standard_input(const std::string& path) {
+    struct stat input {};
+    struct stat status {};
+    return ::fstat(STDIN_FILENO, &input) == 0 && !S_ISCHR(input.st_mode) &&
+           ::stat(path.c_str(), &status) == 0 && status.st_dev == input.st_dev &&
+           status.st_ino == input.st_ino;
+}
+
 bool same_file(const std::string& a, const std::string& b) {
     return a == b || identity(a) == identity(b);
 }

@@ -63,6 +63,10 @@ private:
 // The path a write to path replaces: path itself, or the file its symbolic links lead to.
 std::string followed_links(const std::string& path);
 
+// Whether path leads to the file that standard input reads (a key file given as "-"); never for a
+// character device, which keeps nothing.
+bool is_standard_input(const std::string& path);
+
 // Whether writes to the two paths would end in one file: the same file through any links, or the
 // same new name in the same folder.
 bool same_file(const std::string& a, const std::string& b);

@@ -48,15 +48,6 @@ bool same_output(const std::string& a, const std::string& b) {
     return !is_character_device(a) && !is_character_device(b) && same_file(a, b);
 }
 
-// Whether path leads to the file that standard input reads, a key file given as "-".
-bool is_standard_input(const std::string& path) {
-    struct stat input {};
-    struct stat status {};
-    return ::fstat(STDIN_FILENO, &input) == 0 && !S_ISCHR(input.st_mode) &&
-           ::stat(path.c_str(), &status) == 0 && status.st_dev == input.st_dev &&
-           status.st_ino == input.st_ino;
-}
-
 // Options that cannot go together: both ways of giving the keys, or two options naming one file
 // (through links too), which would leave one file holding the other's bytes. The key file
 // counts as well, read from standard input too: a run must not write over its own script.

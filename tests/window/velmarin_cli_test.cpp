@@ -161,9 +161,44 @@ TEST(VelmarinCommandLine, AnUnwritableRecordIsRefusedBeforeTheWindow) {
     EXPECT_FALSE(std::filesystem::exists(unopened));
 }
 
+// A record that would replace its own lesson (through a link too, or the file standard input
+// reads), or that is no regular file (a pipe nobody reads would hold the window back, a device keeps
+// nothing), is a usage error before any window opens; the lesson stays as it was.
+TEST(VelmarinCommandLine, ARecordOverItsLessonOrIntoAPipeIsRefused) {
+    const std::filesystem::path dir = ::testing::TempDir();
+    const std::filesystem::path lesson = dir / "velmarin_cli_own.keys";
+    const std::filesystem::path link = dir / "velmarin_cli_own_link.keys";
+    const std::filesystem::path fifo = dir / "velmarin_cli_record.fifo";
+    const std::string text = "# The lesson's own comment.\naa{up}\n{enter}{esc}\n";
+    std::ofstream(lesson) << text;
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(lesson, link);
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(std::system(("mkfifo '" + fifo.string() + "'").c_str()), 0);
+    const std::string over =
+        "velmarin: option '--record' names the lesson's file: it would be written over\n";
+    struct Case {
+        std::string args;
+        std::string complaint;
+    };
+    const Case cases[] = {
+        {"--keys-file '" + lesson.string() + "' --record '" + lesson.string() + "'", over},
+        {"--keys-file '" + lesson.string() + "' --record '" + link.string() + "'", over},
+        {"--keys-file - --record '" + lesson.string() + "' <'" + lesson.string() + "'", over},
+        {"--record '" + fifo.string() + "'",
+         "velmarin: option '--record' needs a regular file: '" + fifo.string() + "' is not one\n"},
+        {"--record /dev/full", "velmarin: option '--record' needs a regular file: '/dev/full' is not one\n"},
+    };
+    for (const Case& c : cases) {
+        const Outcome got = run_velmarin(c.args);
+        EXPECT_EQ(got.status, 2) << c.args << ": " << got.err;
+        EXPECT_TRUE(got.err.starts_with(c.complaint)) << c.args << ": " << got.err;
+    }
+    EXPECT_EQ(slurp(lesson), text);
+}
+
 // On SDL's dummy driver a lesson that quits from the form ends the program by itself: the record
-// holds its keys one step a line after a comment, over the lesson's own file too, and a record
-// that cannot be written at the end is reported, with status 1.
+// holds its keys one step a line after a comment.
 TEST(VelmarinCommandLine, TheRecordIsWrittenAsTheProgramEnds) {
     const std::filesystem::path dir = ::testing::TempDir();
     const std::filesystem::path lesson = dir / "velmarin_cli_quit.keys";
@@ -172,19 +207,10 @@ TEST(VelmarinCommandLine, TheRecordIsWrittenAsTheProgramEnds) {
     const std::string dummy = "-u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=dummy";
     std::ofstream(lesson) << "# Past the opening screens, then quit? at yes.\naa{up}\n{enter}{esc}\n";
     std::filesystem::remove(record);
-    Outcome got =
+    const Outcome got =
         run_velmarin("--keys-file '" + lesson.string() + "' --record '" + record.string() + "'", dummy);
     EXPECT_EQ(got.status, 0) << got.err;
     EXPECT_EQ(slurp(record), recorded);
-    got = run_velmarin("--keys-file '" + lesson.string() + "' --record '" + lesson.string() + "'", dummy);
-    EXPECT_EQ(got.status, 0) << got.err;
-    EXPECT_EQ(slurp(lesson), recorded);
-    if (std::filesystem::exists("/dev/full")) {
-        got = run_velmarin("--keys-file '" + lesson.string() + "' --record /dev/full", dummy);
-        EXPECT_EQ(got.status, 1);
-        EXPECT_TRUE(got.err.ends_with("velmarin: cannot write /dev/full: No space left on device\n"))
-            << got.err;
-    }
 }
 
 // The answer to --help or --version that cannot be written is an error, not a silent success:
