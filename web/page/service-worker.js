@@ -3,7 +3,11 @@
 // files; a new build is a new worker, whose cache replaces the old one.
 'use strict';
 
-var cacheName = '@CACHE_NAME@';
+// Each copy of the site on an origin keeps a cache of its own: the name ends with the worker's
+// scope, and a new worker deletes only the caches of that scope (and those of the builds before
+// caches were named so), never another copy's.
+var scope = self.registration.scope;
+var cacheName = '@CACHE_NAME@ ' + scope;
 var files = ['./', 'index.html', 'velmarin.js', 'velmarin.wasm', 'manifest.webmanifest', 'velmarin-192.png',
              'velmarin-512.png'];
 
@@ -17,7 +21,9 @@ self.addEventListener('install', function (event) {
 self.addEventListener('activate', function (event) {
   event.waitUntil(caches.keys().then(function (names) {
     return Promise.all(names.filter(function (name) {
-      return name.indexOf('velmarin-') === 0 && name !== cacheName;
+      var ownScope = name.slice(-(scope.length + 1)) === ' ' + scope;
+      var unscoped = name.indexOf('velmarin-') === 0 && name.indexOf(' ') < 0;
+      return name !== cacheName && (ownScope || unscoped);
     }).map(function (name) { return caches.delete(name); }));
   }));
 });

@@ -305,12 +305,30 @@ test('once opened, the page and a lesson link open with the server gone and the 
   }
 });
 
+test('two copies of the site on one origin each open offline: neither deletes the other\'s files', async () => {
+  const dir = fs.mkdtempSync(path.join(work, 'copies-'));
+  for (const copy of ['a', 'b']) fs.renameSync(copySite(), path.join(dir, copy));
+  const server = await serve(dir);
+  for (const copy of ['a', 'b']) await (await openKept(`${server.url}${copy}/index.html`)).close();
+  await server.stop();
+  for (const copy of ['a', 'b']) {
+    const page = await browser.newPage();
+    await page.setCacheEnabled(false);
+    await page.goto(`${server.url}${copy}/index.html`);
+    await waitState(page, 'waiting');
+    await expectScreen(page, '', `offline: /${copy}/`);
+    await page.close();
+  }
+});
+
 test('a new version of the site replaces the kept one at the next visit', async () => {
   const dir = copySite();
   const server = await serve(dir);
   try {
     let page = await openKept(`${server.url}index.html`);
-    const [old] = await cacheNames(page);
+    // The build's part of the name; the rest is the worker's scope.
+    const [kept] = await cacheNames(page);
+    const old = kept.split(' ')[0];
     await page.close();
     // The next build: another page and another cache name in its service worker.
     const worker = path.join(dir, 'service-worker.js');
@@ -319,7 +337,8 @@ test('a new version of the site replaces the kept one at the next visit', async 
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<title>VELMARIN</title>', '<title>next</title>'));
     page = await openKept(`${server.url}index.html`);
     await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    await page.waitForFunction(async (name) => (await caches.keys()).join() === name, { polling: 50 }, `${old}-next`);
+    await page.waitForFunction(async (name) => (await caches.keys()).join() === name, { polling: 50 },
+                               `${old}-next ${server.url}`);
     await page.close();
     page = await openKept(`${server.url}index.html`);
     check((await page.title()) === 'next', `the page is still "${await page.title()}"`);
