@@ -5,14 +5,17 @@
 #include <string_view>
 #include <variant>
 
+#include "files/print_picture.h"
+
 namespace velmarin {
 
 AnimationRecorder::AnimationRecorder(ScreenServices& inner, const DisplayModel& model, Animation& animation,
-                                     const AnimationTiming& timing)
+                                     const AnimationTiming& timing, Palette palette)
     : ScreenForwarder(inner),
       model_(model),
       animation_(animation),
       timing_(timing),
+      palette_(palette),
       started_(timing.from_key <= 1) {}
 
 void AnimationRecorder::on_call(const ScreenCall& call) {
@@ -39,11 +42,17 @@ bool AnimationRecorder::end_of_run(bool ended_waiting) {
         room_for_frame();
     }
     if (overran_) return false;
-    return animation_.end(color_picture(model_.render()), timing_.key_pause_s);
+    return animation_.end(picture(), timing_.key_pause_s);
 }
 
 void AnimationRecorder::show(double hold_s) {
-    if (room_for_frame()) animation_.show(color_picture(model_.render()), hold_s);
+    if (room_for_frame()) animation_.show(picture(), hold_s);
+}
+
+ColorPicture AnimationRecorder::picture() const {
+    if (palette_ == Palette::print)
+        return {model_.width_px(), model_.height_px(), print_display_colors(model_)};
+    return color_picture(model_.render());
 }
 
 // Past the limit nothing is drawn into the animation any more: the rest of the run costs no time.

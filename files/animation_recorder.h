@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "files/animation.h"
+#include "files/print_palette.h"
 #include "platform/display_model.h"
 #include "platform/screen_forwarder.h"
 
@@ -23,9 +24,10 @@ struct AnimationTiming {
 
 class AnimationRecorder : public ScreenForwarder {
 public:
-    // model is the display that inner draws into.
+    // model is the display that inner draws into; in the print palette its text screens are
+    // recorded as they print (print_display_colors).
     AnimationRecorder(ScreenServices& inner, const DisplayModel& model, Animation& animation,
-                      const AnimationTiming& timing);
+                      const AnimationTiming& timing, Palette palette = Palette::screen);
 
     // After the run: the wait it ended in, when it ended waiting for a key that never came, and
     // the picture it ended on; then the end of the file. False when the animation could not be
@@ -45,10 +47,12 @@ private:
     void key_wait();
     void show(double hold_s);
     bool room_for_frame();
+    ColorPicture picture() const;
 
     const DisplayModel& model_;
     Animation& animation_;
     AnimationTiming timing_;
+    Palette palette_;
     std::size_t keys_read_ = 0;
     bool started_ = false;  // the program has waited for the key of from_key
     std::size_t frames_ = 0;

@@ -13,8 +13,10 @@ struct PrintColor {
 };
 
 // Every display colour the program shows, the 16 text colours and the graph palette's, each a
-// colour of its own that stands out on white by 4.5:1 or more (WCAG's contrast). The integral's
-// shading is lighter, 3.2:1, so that a shaded area does not drown the curve drawn across it.
+// colour of its own that stands out on white by 4.5:1 or more (WCAG's contrast). The six colours a
+// graph draws keep their hues but lie 10 or more apart in CIE L*, from the frame's near black to
+// the shading's 3.1:1, so that a black-and-white copier still tells them apart and a shaded area
+// does not drown the curve drawn across it.
 constexpr std::array<PrintColor, 22> shown_colors{{
     {0, {0xFF, 0xFF, 0xFF}},   // black: the paper
     {63, {0x00, 0x00, 0x00}},  // white
@@ -22,21 +24,21 @@ constexpr std::array<PrintColor, 22> shown_colors{{
     {7, {0x70, 0x70, 0x70}},   // light grey
     {1, {0x00, 0x00, 0x8B}},   // blue
     {57, {0x48, 0x48, 0xF0}},  // light blue
-    {11, {0x00, 0x66, 0xB8}},  // azure: the second derivative and the running integral
+    {11, {0x00, 0x3A, 0x8C}},  // azure: the second derivative and the running integral, L* 26
     {3, {0x00, 0x5F, 0x5F}},   // cyan
     {59, {0x00, 0x7F, 0x86}},  // light cyan
     {16, {0x00, 0x3C, 0x00}},  // dark green
     {2, {0x00, 0x64, 0x00}},   // green
     {58, {0x2A, 0x70, 0x60}},  // light green
-    {50, {0x00, 0x82, 0x2A}},  // lime: the first derivative
+    {50, {0x00, 0x89, 0x2E}},  // lime: the first derivative, L* 50
     {4, {0x80, 0x00, 0x00}},   // red
-    {36, {0xC8, 0x00, 0x00}},  // bright red: the frame, its labels, the wait message
+    {36, {0x24, 0x00, 0x00}},  // bright red: the frame, its labels, the wait message, L* 3
     {60, {0xD2, 0x3C, 0x50}},  // light red
     {5, {0x6A, 0x00, 0x6A}},   // magenta
-    {61, {0xB0, 0x00, 0xB0}},  // light magenta: the third derivative and the tangent lines
+    {61, {0xA0, 0x00, 0xA0}},  // light magenta: the third derivative and the tangent lines, L* 38
     {20, {0x7B, 0x3F, 0x00}},  // brown
-    {38, {0xE0, 0x70, 0x00}},  // orange: the fourth derivative and the integral's shading
-    {54, {0x80, 0x68, 0x00}},  // yellow: the curve and its legend
+    {38, {0xEB, 0x6D, 0x00}},  // orange: the fourth derivative and the integral's shading, L* 60
+    {54, {0x33, 0x24, 0x00}},  // yellow: the curve and its legend, L* 15
     {62, {0x5C, 0x5C, 0x3A}},  // light yellow
 }};
 
@@ -44,6 +46,12 @@ constexpr std::array<PrintColor, 22> shown_colors{{
 // level 0 to 3 a step of this many: at most 0x6F, which stands out on white by 5:1.
 constexpr int dark_level_step = 0x25;
 constexpr int screen_level_step = 0x55;
+
+// The tints of the 16 text colours, in text colour order: display colours no screen shows.
+constexpr std::array<int, 16> tint_colors{24, 25, 26, 27, 28, 29, 30, 31, 40, 41, 42, 43, 44, 45, 46, 47};
+// A tint keeps this many twentieths of the screen colour's distance from white: light enough for
+// the darkest inks to read on it by 4.5:1, dark enough to stand out from the paper.
+constexpr int tint_share_20ths = 3;
 
 ColorTable screen_table() {
     ColorTable table{};
@@ -57,6 +65,11 @@ ColorTable print_table() {
         for (std::uint8_t& v : rgb) v = static_cast<std::uint8_t>(v / screen_level_step * dark_level_step);
     for (const PrintColor& shown : shown_colors)
         table[static_cast<std::size_t>(shown.display_color)] = shown.rgb;
+    for (int t = 0; t < static_cast<int>(tint_colors.size()); ++t) {
+        auto& tint = table[static_cast<std::size_t>(print_tint_color(t))];
+        tint = text_color_rgb(t);
+        for (std::uint8_t& v : tint) v = static_cast<std::uint8_t>(0xFF - (0xFF - v) * tint_share_20ths / 20);
+    }
     return table;
 }
 
@@ -77,6 +90,10 @@ const ColorTable& palette_colors(Palette palette) {
     static const ColorTable screen = screen_table();
     static const ColorTable print = print_table();
     return palette == Palette::print ? print : screen;
+}
+
+int print_tint_color(int text_color) {
+    return tint_colors[static_cast<std::size_t>(text_color & 15)];
 }
 
 int display_color_of(std::uint8_t r, std::uint8_t g, std::uint8_t b) {

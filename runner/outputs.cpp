@@ -9,6 +9,7 @@
 #include "files/picture_scale.h"
 #include "files/png_file.h"
 #include "files/points_table.h"
+#include "files/print_picture.h"
 #include "graph/sample_table.h"
 #include "platform/display_model.h"
 
@@ -78,9 +79,7 @@ std::optional<std::string> write_picture(const std::string& path, const Finished
     const PictureOptions& pictures = run.pictures;
     bool written = false;
     if (pictures.palette != Palette::screen) {
-        written = write_png(
-            file,
-            scale_picture(recolored(run.model.render(), palette_colors(pictures.palette)), pictures.scale));
+        written = write_png(file, scale_picture(print_render(run.model), pictures.scale));
     } else {
         written = is_plain(pictures.scale)
                       ? write_png(file, run.model)
@@ -148,7 +147,7 @@ AnimationOutput::AnimationOutput(ScreenServices& screen, const DisplayModel& mod
           scaled_width(options.scale, screen_width_px),
           scaled_height(options.scale, screen_width_px, screen_height_px), palette_colors(options.palette)),
       animation(gif, screen_width_px, screen_height_px, options.scale),
-      recorder(screen, model, animation, options.timing) {}
+      recorder(screen, model, animation, options.timing, options.palette) {}
 
 TraceOutput::TraceOutput(ScreenServices& screen, const std::string& path)
     : file(path), buffer(file), stream(&buffer), tracer(screen, stream) {}

@@ -1,15 +1,16 @@
-// The printed page's picture and text: the screen as the runner's --palette print --aspect 4:3
-// writes it, and under it the graph's legend, what it drew and its points of interest, handed to
-// print.js (velmarinPrint) when the browser is about to print.
+// The printed page's picture and text: the graph as the runner's --palette print --aspect 4:3
+// writes it, and under it the function, window, curves and report, with the points of interest
+// when the page asks for an answer key, handed to print.js (velmarinPrint) as the browser prints.
 #include <emscripten/emscripten.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/picture_scale.h"
-#include "files/print_palette.h"
+#include "files/print_picture.h"
 #include "web/graph_words.h"
 #include "web/screen_text.h"
 #include "web/web_screen.h"
@@ -26,25 +27,40 @@ EM_JS(void, sheet_show, (const std::uint8_t* rgba, int width, int height, const 
 
 constexpr PictureScale sheet_scale{1, true};  // 640 by 480, the monitor's proportions
 
-// Under the picture: the legend, the derivatives drawn or the integral's report, and the points of
-// interest of each curve, from what the graph recorded; nothing when no graph stands.
-std::string sheet_text(const Program* program) {
-    if (program == nullptr || !program->record.shown) return {};
+constexpr std::string_view no_graph_sheet = "No graph is shown: draw one, then print.";
+constexpr std::string_view answer_key_heading = "Answer key: points of interest";
+
+bool graph_stands(const Program* program) {
+    return program != nullptr && program->shown.screen == ShownScreen::graph && program->record.shown;
+}
+
+// Under the picture, from what the graph recorded: the legend, the window and step, the curves
+// drawn and the integral's report; then, for the teacher's copy, every curve's points of interest.
+std::string sheet_text(const Program* program, bool answer_key) {
+    if (!graph_stands(program)) return std::string(no_graph_sheet) + '\n';
     const GraphRecord& record = program->record;
+    ScreenView window;
+    window.window = record.window;
     std::string text = plain_text(record.legend) + '\n';
-    if (record.integral.shown) {
-        std::string report = record.integral.report;
-        report.erase(report.find_last_not_of(' ') + 1);
-        text += report + '\n';
-    } else {
-        std::string drawn;
-        for (int curve = 1; curve < curve_count; ++curve) {
-            if (!record.curves[static_cast<std::size_t>(curve)].shown) continue;
-            drawn += (drawn.empty() ? "" : ", ") + curve_title(record, curve);
-        }
-        if (!drawn.empty()) text += drawn + '\n';
+    text += window_reading(window);
+    text += ", n = ";
+    text += spoken_number(record.step);
+    text += '\n';
+    std::string drawn = "Curves: ";
+    for (int curve = 0; curve < curve_count; ++curve) {
+        if (!record.curves[static_cast<std::size_t>(curve)].shown) continue;
+        if (curve > 0) drawn += ", ";
+        drawn += curve == 0 ? std::string("f(x)") : curve_title(record, curve);
     }
-    return text + points_in_full(*program) + '\n';
+    text += drawn + '\n';
+    if (record.integral.shown) text += plain_text(record.integral.report) + '\n';
+    if (answer_key) {
+        text += answer_key_heading;
+        text += '\n';
+        text += points_in_full(*program);
+        text += '\n';
+    }
+    return text;
 }
 
 std::vector<std::uint8_t> rgba_of(const RgbImage& image) {
@@ -64,13 +80,13 @@ std::vector<std::uint8_t> rgba_of(const RgbImage& image) {
 extern "C" {
 
 // Called by print.js before the page prints.
-EMSCRIPTEN_KEEPALIVE void velmarin_print_sheet(const velmarin::WebScreen* screen) {
+// The picture only when a graph stands: a text screen is no worksheet.
+EMSCRIPTEN_KEEPALIVE void velmarin_print_sheet(const velmarin::WebScreen* screen, int answer_key) {
     using namespace velmarin;
-    const DisplayModel& model = screen->model();
-    const RgbImage picture =
-        scale_picture(recolored(model.render(), palette_colors(Palette::print)), sheet_scale);
+    const bool graph = graph_stands(screen->program());
+    const RgbImage picture = graph ? scale_picture(print_render(screen->model()), sheet_scale) : RgbImage{};
     const std::vector<std::uint8_t> rgba = rgba_of(picture);
-    const std::string text = sheet_text(screen->program());
+    const std::string text = sheet_text(screen->program(), answer_key != 0);
     sheet_show(rgba.data(), picture.width, picture.height, text.c_str());
 }
 

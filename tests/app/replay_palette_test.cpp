@@ -1,8 +1,10 @@
-// The runner's --palette print: the PNG and the GIF of a run in the print palette hold the same
-// pixels as in the screen's colours, each screen colour always the same print colour of its own.
+// The runner's --palette print: the PNG and the GIF of a graph in the print palette hold the same
+// pixels as in the screen's colours, each screen colour always one print colour of its own; text
+// screens print as dark text on white.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -12,6 +14,7 @@
 
 #include "files/print_palette.h"
 #include "graph/graph_colors.h"
+#include "platform/pc_colors.h"
 #include "support/gif_support.h"
 #include "support/replay_support.h"
 #include "support/scratch_dir.h"
@@ -82,7 +85,6 @@ TEST(ReplayPalette, PrintPicturesHoldTheScreensPixelsInPrintColours) {
          sine_integral,
          {"--aspect", "4:3"},
          {graph_color::frame, graph_color::curve, graph_color::fourth, graph_color::second}},
-        {"the settings form, a text screen", "aa", {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -98,6 +100,66 @@ TEST(ReplayPalette, PrintPicturesHoldTheScreensPixelsInPrintColours) {
             same_pixels_in_print(read_png(dir.file("screen.png")), read_png(dir.file("print.png")));
         for (const int attribute : c.attributes)
             EXPECT_EQ(seen.count(print_color_of_attribute(attribute)), 1u) << "attribute " << attribute;
+    }
+}
+
+// WCAG's contrast of a colour with white paper.
+double contrast_on_paper(const Rgb& rgb) {
+    const auto linear = [](std::uint8_t v) {
+        const double c = v / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 1.05 / (0.2126 * linear(rgb[0]) + 0.7152 * linear(rgb[1]) + 0.0722 * linear(rgb[2]) + 0.05);
+}
+
+// Text screens print as dark text on white paper, whatever their screen colours (light cyan on
+// blue or on red; the screen cleared in red as the program quits): the paper at the corner and under most of
+// the screen, every other pixel text that reads by 4.5:1, and the form's highlighted entry a light tint of
+// its blue. The animation's last frame is the same picture.
+TEST(ReplayPalette, TextScreensPrintDarkTextOnWhite) {
+    const Rgb white{0xFF, 0xFF, 0xFF};
+    const ColorTable& colors = palette_colors(Palette::print);
+    const Rgb tint = colors[static_cast<std::size_t>(print_tint_color(pc_color::blue))];
+    const struct Case {
+        const char* what;
+        std::string keys;
+        bool highlighted;
+        std::size_t least_text_px;
+    } cases[] = {
+        {"the title screen", "", false, 1000},
+        {"the help page", "a", false, 1000},
+        {"the settings form", "aa", true, 1000},
+        {"the form with min x highlighted", "aa{down}{down}{down}{down}{down}", true, 1000},
+        {"the function's error", "aasin({esc}", false, 100},
+        {"the screen after quit", "aa{up}{enter}{esc}", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const testing::ScratchDir dir;
+        ASSERT_EQ(testing::replay({"--keys", c.keys, "--png", dir.file("print.png"), "--gif",
+                                   dir.file("print.gif"), "--palette", "print"})
+                      .status,
+                  0);
+        const RgbImage picture = read_png(dir.file("print.png"));
+        ASSERT_EQ(picture.rgb.size(), std::size_t{640 * 350 * 3});
+        std::map<Rgb, std::size_t> pixels;
+        for (std::size_t i = 0; i < picture.rgb.size(); i += 3)
+            ++pixels[Rgb{picture.rgb[i], picture.rgb[i + 1], picture.rgb[i + 2]}];
+        EXPECT_EQ((Rgb{picture.rgb[0], picture.rgb[1], picture.rgb[2]}), white) << "the top left corner";
+        EXPECT_GT(pixels[white], picture.rgb.size() / 3 * 3 / 4) << "the paper";
+        EXPECT_EQ(pixels.contains(tint), c.highlighted) << "the highlighted entry's tint";
+        std::size_t text = 0;
+        for (const auto& [rgb, count] : pixels) {
+            if (rgb == white || rgb == tint) continue;
+            EXPECT_GE(contrast_on_paper(rgb), 4.5) << int{rgb[0]} << "," << int{rgb[1]} << "," << int{rgb[2]};
+            text += count;
+        }
+        EXPECT_GE(text, c.least_text_px) << "the text's pixels";
+        const StoredGif gif = testing::read_gif(dir.file("print.gif"));
+        ASSERT_EQ(gif.error, "");
+        testing::GifPlayer player(gif);
+        for (std::size_t k = 0; k < gif.frames.size(); ++k) player.lay(k);
+        EXPECT_TRUE(testing::same_picture(player.picture(), picture)) << "the animation's last frame";
     }
 }
 

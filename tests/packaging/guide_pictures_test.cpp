@@ -4,8 +4,12 @@
 // and what it quotes of a key file or a data file is what the file holds.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,16 +33,24 @@ using testing::replay;
 using testing::same_picture;
 
 // What scripts/make-pictures makes of a key file: the runner's options of its "# make-pictures:"
-// line, or else the picture images/NAME.png. Files are relative to docs/.
+// line, or else the picture images/NAME.png; and the greyscale copy of its PNG that a
+// "# make-pictures-grey: FILE" line names. Files are relative to docs/.
 struct Made {
     std::vector<std::string> options;                          // the other options, such as --scale 2
     std::vector<std::pair<std::string, std::string>> outputs;  // --png, --gif or --data, and the file
+    std::string grey;                                          // the PNG in greyscale, if any
 };
+
+constexpr std::string_view grey_directive = "# make-pictures-grey:";
 
 Made made_by(const fs::path& key_file) {
     constexpr std::string_view directive = "# make-pictures:";
     Made made;
     for (const std::string& line : read_lines(key_file)) {
+        if (line.starts_with(grey_directive)) {
+            std::istringstream(line.substr(grey_directive.size())) >> made.grey;
+            continue;
+        }
         if (!line.starts_with(directive)) continue;
         std::istringstream words(line.substr(directive.size()));
         for (std::string word; words >> word;) {
@@ -50,9 +62,9 @@ Made made_by(const fs::path& key_file) {
                 made.options.push_back(word);
             }
         }
-        return made;
     }
-    made.outputs.emplace_back("--png", "images/" + key_file.stem().string() + ".png");
+    if (made.outputs.empty())
+        made.outputs.emplace_back("--png", "images/" + key_file.stem().string() + ".png");
     return made;
 }
 
@@ -82,6 +94,28 @@ std::string difference(const std::string& option, const fs::path& committed, con
             f.delay_cs != g.delay_cs || f.colors != g.colors)
             return "differs from frame " + std::to_string(k) + " on";
     }
+    return {};
+}
+
+// The committed greyscale copy is the picture made now as a black-and-white copier prints it:
+// the same size, every pixel grey, each colour always one grey, and colours apart as greys.
+std::string grey_difference(const fs::path& committed, const fs::path& now) {
+    // convert's grey is a luma of the gamma-encoded primaries, which puts colours 10 apart in L*
+    // from about 12 levels apart.
+    constexpr int least_grey_apart = 12;
+    if (!fs::exists(committed)) return "is missing";
+    const RgbImage grey = read_png(committed);
+    const RgbImage color = read_png(now);
+    if (grey.width != color.width || grey.height != color.height) return "is of another size";
+    std::map<std::array<std::uint8_t, 3>, int> grey_of;
+    for (std::size_t i = 0; i + 2 < grey.rgb.size(); i += 3) {
+        if (grey.rgb[i] != grey.rgb[i + 1] || grey.rgb[i] != grey.rgb[i + 2]) return "is not grey";
+        const std::array<std::uint8_t, 3> c{color.rgb[i], color.rgb[i + 1], color.rgb[i + 2]};
+        if (grey_of.emplace(c, grey.rgb[i]).first->second != grey.rgb[i]) return "has other pixels";
+    }
+    for (const auto& [c, g] : grey_of)
+        for (const auto& [d, h] : grey_of)
+            if (c < d && std::abs(g - h) < least_grey_apart) return "has colours too alike in grey";
     return {};
 }
 
@@ -116,6 +150,11 @@ TEST(GuidePictures, EveryKeyScriptStillMakesItsFiles) {
                               << "); remake it with scripts/make-pictures";
             }
         }
+        if (made.grey.empty()) continue;
+        const fs::path png = docs_dir / made.outputs.front().second;
+        const std::string fault = grey_difference(docs_dir / made.grey, png);
+        EXPECT_EQ(fault, "") << "docs/" << made.grey << " against " << png
+                             << "; remake it with scripts/make-pictures";
     }
 }
 
@@ -135,8 +174,11 @@ std::set<std::string> linked(const std::string& guide) {
 
 TEST(GuidePictures, TheGuideShowsEveryFileAndEachHasItsScript) {
     std::set<std::string> made;
-    for (const fs::path& script : key_files())
-        for (const auto& output : made_by(script).outputs) made.insert(output.second);
+    for (const fs::path& script : key_files()) {
+        const Made files = made_by(script);
+        for (const auto& output : files.outputs) made.insert(output.second);
+        if (!files.grey.empty()) made.insert(files.grey);
+    }
     EXPECT_EQ(linked(read_file(docs_dir / "guide.md")), made);
 }
 

@@ -1,5 +1,5 @@
-// The print palette: white paper for the black screen, and every colour the program shows a colour
-// of its own that stands out on white by WCAG's contrast.
+// The print palette: white paper for the black screen, every colour the program shows a colour of
+// its own that stands out on white by WCAG's contrast, and the graph's apart in greyscale.
 #include "files/print_palette.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "graph/graph_colors.h"
 #include "platform/display_model.h"
+#include "platform/pc_colors.h"
 
 namespace velmarin {
 namespace {
@@ -49,7 +51,16 @@ std::set<int> shown_colors() {
     return shown;
 }
 
-TEST(PrintPalette, WhatTheGraphDrawsStandsOutOnWhite) {
+// CIE L* of an sRGB colour (D65): how light a black-and-white copier prints it.
+double lightness(const Rgb& rgb) {
+    const double y = relative_luminance(rgb);
+    return y > 216.0 / 24389.0 ? 116.0 * std::cbrt(y) - 16.0 : y * 24389.0 / 27.0;
+}
+
+// The L* and contrast table of what the graph draws: each colour apart from every other by 10 in
+// L*, so that a greyscale copy still tells the curves apart, and standing out on white.
+TEST(PrintPalette, WhatTheGraphDrawsStaysApartInGreyscale) {
+    constexpr double least_lightness_apart = 10.0;
     const struct Case {
         const char* what;
         int attribute;
@@ -57,20 +68,48 @@ TEST(PrintPalette, WhatTheGraphDrawsStandsOutOnWhite) {
     } cases[] = {
         {"the frame, its labels and the wait message", graph_color::frame, text_contrast},
         {"the curve and its legend", graph_color::curve, text_contrast},
-        {"the first derivative", graph_color::first, text_contrast},
-        {"the second derivative and the running integral", graph_color::second, text_contrast},
-        {"the third derivative and the tangent lines", graph_color::third, text_contrast},
+        {"the first derivative", graph_color::first, shade_contrast},
+        {"the second derivative and the running integral", graph_color::second, shade_contrast},
+        {"the third derivative and the tangent lines", graph_color::third, shade_contrast},
         {"the fourth derivative and the integral's shading", graph_color::fourth, shade_contrast},
     };
     for (const Case& c : cases) {
         const Rgb rgb = print_color(graph_palette[static_cast<std::size_t>(c.attribute)]);
         EXPECT_GE(contrast_on_paper(rgb), c.least) << c.what;
-        // Distinct at a glance from each of the others, not only in its bytes.
         for (const Case& other : cases) {
             if (other.attribute == c.attribute) continue;
             const Rgb o = print_color(graph_palette[static_cast<std::size_t>(other.attribute)]);
-            const double distance = std::hypot(rgb[0] - o[0], rgb[1] - o[1], rgb[2] - o[2]);
-            EXPECT_GE(distance, 64.0) << c.what << " against " << other.what;
+            EXPECT_GE(std::abs(lightness(rgb) - lightness(o)), least_lightness_apart)
+                << c.what << " (L* " << lightness(rgb) << ") against " << other.what << " (L* "
+                << lightness(o) << ")";
+        }
+        // A colour printer still shows a colour, not a grey: the primaries are not all equal.
+        EXPECT_FALSE(rgb[0] == rgb[1] && rgb[1] == rgb[2]) << c.what;
+    }
+}
+
+// A text screen's highlighted entry is a light tint of its background: apart from the paper, and
+// every text colour the screens print on it reads by 4.5:1.
+TEST(PrintPalette, TintsStandApartFromThePaperUnderDarkText) {
+    const struct Case {
+        const char* what;
+        int background;
+        std::vector<int> texts;
+    } cases[] = {
+        {"the form's highlighted entry", pc_color::blue, {pc_color::yellow}},
+        {"black behind any dark text", pc_color::black, {pc_color::white, pc_color::blue, pc_color::red}},
+    };
+    const std::set<int> shown = shown_colors();
+    for (const Case& c : cases) {
+        const int tint = print_tint_color(c.background);
+        EXPECT_FALSE(shown.contains(tint)) << c.what << ": a tint takes a colour the screen shows";
+        const Rgb rgb = print_color(tint);
+        EXPECT_GE(lightness(paper) - lightness(rgb), 5.0) << c.what;
+        for (const int text : c.texts) {
+            const Rgb t = text_color_rgb(text);
+            const Rgb ink = print_color(text == pc_color::black ? 63 : display_color_of(t[0], t[1], t[2]));
+            EXPECT_GE((relative_luminance(rgb) + 0.05) / (relative_luminance(ink) + 0.05), text_contrast)
+                << c.what << ", text colour " << text;
         }
     }
 }
@@ -91,9 +130,12 @@ TEST(PrintPalette, EachColourShownHasAPrintColourOfItsOwn) {
                 << "display colour " << c;
         }
     }
-    // The colours the program never shows stand out on white as well, should a picture hold one.
+    // The colours the program never shows stand out on white as well, should a picture hold one;
+    // those that hold the text screens' tints are light on purpose.
+    std::set<int> tints;
+    for (int t = 0; t < palette_size; ++t) tints.insert(print_tint_color(t));
     for (int c = 1; c < display_colors; ++c) {
-        if (shown.contains(c)) continue;
+        if (shown.contains(c) || tints.contains(c)) continue;
         EXPECT_GE(contrast_on_paper(print_color(c)), text_contrast) << "display colour " << c;
     }
 }

@@ -280,3 +280,4 @@ var Module = {
     document.getElementById('line').appendChild(again);
   },
 };
+    if (event.target.id === 'answer-key') return; // Space ticks the print choice, not the program

@@ -1,7 +1,8 @@
-// The printed page (Ctrl+P): a worksheet of the current picture alone, in the print palette and
-// 4:3 across the page, with the function's legend and the report as text under it. The sheet is
-// filled from the program (velmarin_print_sheet) just before the browser prints; page.css shows
-// it in print only, in place of the canvas, the keys and the line.
+// The printed page (Ctrl+P): a worksheet of the graph alone, in the print palette and 4:3 across
+// the page, with the function, window, curves and report as text under it, and the points of
+// interest when the Answer key box is ticked (kept for the page's life). The sheet is filled from
+// the program (velmarin_print_sheet) just before the browser prints; page.css shows it in print
+// only, in place of the canvas, the keys and the line.
 'use strict';
 
 var velmarinPrint = (function () {
@@ -18,7 +19,8 @@ var velmarinPrint = (function () {
 
   function fill() {
     var screen = velmarinPage.screen();
-    if (screen) Module._velmarin_print_sheet(screen);
+    var answerKey = document.getElementById('answer-key');
+    if (screen) Module._velmarin_print_sheet(screen, answerKey && answerKey.checked ? 1 : 0);
   }
 
   function empty() {
@@ -39,7 +41,9 @@ var velmarinPrint = (function () {
     show: function (rgba, width, height, rows) {
       picture.width = width;
       picture.height = height;
-      picture.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
+      // No graph, no picture: the text says so.
+      picture.style.display = width > 0 ? '' : 'none';
+      if (width > 0) picture.getContext('2d').putImageData(new ImageData(rgba, width, height), 0, 0);
       text.textContent = rows.replace(/\n+$/, '');
     },
   };

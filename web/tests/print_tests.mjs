@@ -1,7 +1,8 @@
-// The printed page in Debian's chromium: in print media the page is a worksheet of the current
-// picture alone, exactly the runner's --palette print --aspect 4:3 picture, across the page, with
-// the legend and the report (rows 23 and 24 of the runner's --text) under it, and neither keys
-// nor line. Prints "print: N passed, N failed" last; exits 1 when any failed.
+// The printed page in Debian's chromium: in print media the page is a worksheet of the graph alone,
+// exactly the runner's --palette print --aspect 4:3 picture, across the page, with the function,
+// window and step, the curves and the integral's report under it (the points of interest only
+// when the Answer key box is ticked), and neither keys nor line; with no graph, one sentence.
+// Prints "print: N passed, N failed" last; exits 1 when any failed.
 // Usage: node print_tests.mjs SITE_URL REPLAY CHROMIUM
 import fs from 'node:fs';
 import os from 'node:os';
@@ -17,14 +18,13 @@ if (!chromium) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-print-'));
 const integral = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{down}-2.5{down}2.5{esc}i';
 
-// The runner's worksheet of the same keys: its picture in print, and the legend (row 23 of its
-// text without trailing blanks) with what was drawn under it: the derivatives' names, or the
-// report of row 24.
-function runnerSheet(keys, drawn) {
+// The runner's worksheet of the same keys: its picture in print, and the text the sheet carries:
+// the lines given, with the integral's report (row 24 of its --text, blanks run together) after.
+function runnerSheet(keys, lines, withReport) {
   const text = path.join(work, 'print.txt');
   const { picture } = replayWith(replayProgram, work)(keys, ['--palette', 'print', '--aspect', '4:3', '--text', text]);
-  const rows = fs.readFileSync(text, 'utf8').split('\n').slice(22, 24).map((row) => row.trimEnd());
-  return { picture, text: `${rows[0]}\n${drawn || rows[1]}\n` };
+  const report = fs.readFileSync(text, 'utf8').split('\n')[23].trim().replace(/ +/g, ' ');
+  return { picture, text: `${[...lines, ...(withReport ? [report] : [])].join('\n')}\n` };
 }
 
 // What the printed page shows: the sheet's picture and text, and what of the page is seen.
@@ -41,17 +41,31 @@ async function printedSheet(page) {
   return { ...seen, picture: await canvasPicture(page, 'sheet-picture') };
 }
 
-function expectSheet(sheet, expected, what) {
+const answerKey = 'Answer key: points of interest\n';
+
+// The sheet is the runner's picture with exactly the expected text, and under it the points of
+// every curve only as an answer key.
+function expectSheet(sheet, expected, withKey, what) {
   const { picture } = sheet;
   check(picture.width === expected.picture.width && picture.height === expected.picture.height,
         `${what}: a ${picture.width}x${picture.height} picture`);
   check(picture.rgb.equals(expected.picture.rgb), `${what}: the picture differs from the runner's in print`);
-  check(sheet.text.startsWith(expected.text), `${what}: the text reads ${JSON.stringify(sheet.text)}`);
-  check(/: (zeros? near|no points)/.test(sheet.text.slice(expected.text.length)),
-        `${what}: no points of interest under ${JSON.stringify(expected.text)}`);
+  if (withKey) {
+    check(sheet.text.startsWith(expected.text + answerKey), `${what}: the text reads ${JSON.stringify(sheet.text)}`);
+    const points = sheet.text.slice(expected.text.length + answerKey.length);
+    check(/^f\(x\) = sin x: (zeros? near|no points)/.test(points), `${what}: the answer key reads ${JSON.stringify(points)}`);
+  } else {
+    check(sheet.text === expected.text.replace(/\n$/, ''), `${what}: the text reads ${JSON.stringify(sheet.text)}`);
+  }
   check(sheet.shown.join(' ') === 'sheet', `${what}: the printed page shows ${sheet.shown.join(' ')}`);
   const [w, h] = sheet.box;
   check(Math.abs(w - sheet.across) <= 1 && Math.abs(4 * h - 3 * w) <= 4, `${what}: the picture is ${w}x${h} on ${sheet.across}`);
+}
+
+// Ticks or clears the Answer key box as a user does, by its label.
+async function chooseAnswerKey(page, wanted) {
+  const checked = await page.evaluate(() => document.getElementById('answer-key').checked);
+  if (checked !== wanted) await page.click('#answer-key-choice');
 }
 
 const browser = await launch(chromium, work);
@@ -60,19 +74,31 @@ function test(name, body) {
   tests.push({ name, body });
 }
 
-for (const { what, keys, drawn } of [
-  { what: 'three derivatives', keys: `${sinCurve}Tdd`, drawn: '1st derivative, 2nd derivative, 3rd derivative' },
-  { what: 'an integral and its report', keys: integral },
+for (const { what, keys, lines, withReport } of [
+  {
+    what: 'three derivatives', keys: `${sinCurve}Tdd`,
+    lines: ['f(x) = sin x', 'x from 0 to 6.28, y from -1 to 1, n = 1',
+            'Curves: f(x), 1st derivative, 2nd derivative, 3rd derivative'],
+  },
+  {
+    what: 'an integral and its report', keys: integral, withReport: true,
+    lines: ['f(x) = sin x', 'x from 0 to 6.28, y from -2.5 to 2.5, n = 1', 'Curves: f(x)'],
+  },
 ]) {
-  test(`in print media the page is the worksheet of ${what}`, async () => {
+  test(`in print media the page is the worksheet of ${what}, with and without the answer key`, async () => {
     const page = await browser.open(siteUrl);
     await typeKeys(page, keys);
     await waitState(page, 'waiting');
-    await page.emulateMediaType('print');
-    await page.waitForFunction(() => document.getElementById('sheet-picture').width > 0);
-    expectSheet(await printedSheet(page), runnerSheet(keys, drawn), what);
+    const expected = runnerSheet(keys, lines, withReport);
+    for (const withKey of [false, true]) {
+      await chooseAnswerKey(page, withKey);
+      await page.emulateMediaType('print');
+      await page.waitForFunction(() => document.getElementById('sheet-picture').width > 0);
+      expectSheet(await printedSheet(page), expected, withKey, `${what}${withKey ? ', answer key' : ''}`);
+      await page.emulateMediaType('screen');
+      await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    }
     // Back on the screen the page is as it was, and the program takes its keys.
-    await page.emulateMediaType('screen');
     const shown = await page.evaluate(() => ['sheet', 'screen', 'keys', 'line'].filter(
       (id) => document.getElementById(id).getClientRects().length > 0));
     check(shown.join(' ') === 'screen keys line', `on the screen: ${shown.join(' ')}`);
@@ -82,6 +108,35 @@ for (const { what, keys, drawn } of [
     await page.close();
   });
 }
+
+// Printed where no graph stands, the sheet says so, and the answer key stays chosen for the page's
+// life, through the graph left and a new one drawn.
+test('the sheet from the form says no graph is shown; the answer key is kept', async () => {
+  const page = await browser.open(siteUrl);
+  await chooseAnswerKey(page, true);
+  const printedText = async () => {
+    await page.emulateMediaType('print');
+    await page.waitForFunction(() => document.getElementById('sheet-text').textContent !== '');
+    const sheet = await printedSheet(page);
+    await page.emulateMediaType('screen');
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    return sheet;
+  };
+  for (const [where, keys] of [['the title', ''], ['the form', 'aa'], ['the form after a graph', `${sinCurve.slice(2)}Tq`]]) {
+    if (keys) await typeKeys(page, keys);
+    await waitState(page, 'waiting');
+    const sheet = await printedText();
+    check(sheet.text === 'No graph is shown: draw one, then print.', `${where}: the sheet reads ${JSON.stringify(sheet.text)}`);
+    check(sheet.shown.join(' ') === 'sheet' && sheet.picture.width === 0, `${where}: the sheet shows a picture`);
+  }
+  await typeKeys(page, '{esc}T');
+  await waitState(page, 'waiting');
+  const sheet = await printedText();
+  check(sheet.text.includes(answerKey), `the graph drawn again: the sheet reads ${JSON.stringify(sheet.text)}`);
+  check(await page.evaluate(() => document.getElementById('answer-key').checked), 'the answer key was cleared');
+  check(page.errors.length === 0, `page errors: ${page.errors.join('; ')}`);
+  await page.close();
+});
 
 test('printing fills the sheet before the page prints and empties it after: one page', async () => {
   const page = await browser.open(siteUrl);
