@@ -74,6 +74,7 @@ std::string key_script_fault(std::string_view script) {
 }
 
 std::string key_script_text(std::string_view key) {
+    if (key == " ") return std::string(key);
     for (const NamedKey& k : named_keys) {
         // Appended piece by piece: gcc 12 takes "{" + name + "}" for an overlapping copy at -O3.
         if (key == k.key()) return std::string("{").append(k.name).append("}");

@@ -1,6 +1,6 @@
 // Key scripts for the headless runner and the tests: every character is one key press,
 // {name} one key of named_keys.h ({enter} {esc} {bs} {^g} {^t} {^v} {up} {down} {left} {right}
-// {ins} {del}), and {{ the character {.
+// {ins} {del} {space}), and {{ the character {.
 #pragma once
 
 #include <cstddef>

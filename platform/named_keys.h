@@ -23,7 +23,7 @@ struct NamedKey {
     std::string key() const { return extended ? keys::extended(code) : std::string(1, code); }
 };
 
-inline constexpr std::array<NamedKey, 12> named_keys{{
+inline constexpr std::array<NamedKey, 13> named_keys{{
     {"enter", keys::enter, false, "Enter", "Enter", 0},
     {"esc", keys::esc, false, "Escape", "Escape", 0},
     {"bs", keys::backspace, false, "Backspace", "Backspace", 0},
@@ -36,7 +36,12 @@ inline constexpr std::array<NamedKey, 12> named_keys{{
     {"right", keys::scan_right, true, "ArrowRight", "ArrowRight", 0},
     {"ins", keys::scan_ins, true, "Insert", "Insert", 0},
     {"del", keys::scan_del, true, "Delete", "Delete", 0},
+    // The blank by name, for the ends of a key file's lines, which editors may trim.
+    {"space", ' ', false, " ", "Space", 0},
 }};
+
+// The blank is typed as itself; its name serves where a bare blank could be lost.
+inline constexpr std::string_view blank_key_name = "{space}";
 
 // Where in the table the key a script names so stands, or the table's size for none: an index, so
 // that a static_assert can ask it in every build (comparing addresses in a constant expression

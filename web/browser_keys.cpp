@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/key_queue.h"
 #include "platform/named_keys.h"
 
 namespace velmarin {
@@ -74,6 +75,7 @@ BrowserKey translate_browser_key(const BrowserKeyEvent& event) {
 std::vector<std::string> typed_text_keys(std::string_view text) {
     std::vector<std::string> keys;
     for (const char c : text) {
+        if (keys.size() == typeahead_max_keys) break;
         if (c == '\n') {
             keys.emplace_back(1, keys::enter);
         } else if (c >= ' ' && c <= '~') {

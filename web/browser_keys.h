@@ -32,7 +32,9 @@ BrowserKey translate_browser_key(const BrowserKeyEvent& event);
 
 // Text that a page's text field received without key events (a soft keyboard's, a composed
 // word, a paste): each printable character 32 to 126 is that key, a line break is Enter, and
-// anything else is dropped, as the key events' text is.
+// anything else is dropped, as the key events' text is. No more than typeahead_max_keys keys are
+// made, and the text is read no further: the queue would drop the rest, and a paste of megabytes
+// must not become a string per character first.
 std::vector<std::string> typed_text_keys(std::string_view text);
 
 // Shift, Ctrl, Alt and the other keys that only change what another key means.

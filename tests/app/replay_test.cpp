@@ -173,8 +173,8 @@ TEST_F(Replay, HelpAndVersion) {
     EXPECT_NE(
         help.out.find(
             "\n  --keys SCRIPT     the keys to press: every character is one key press; {enter} {esc} {bs}\n"
-            "                    {^g} {^t} {^v} {up} {down} {left} {right} {ins} {del} are special keys,\n"
-            "                    and {{ is the character {\n  --keys-file FILE "),
+            "                    {^g} {^t} {^v} {up} {down} {left} {right} {ins} {del} {space} are special\n"
+            "                    keys, and {{ is the character {\n  --keys-file FILE "),
         std::string::npos)
         << help.out;
     const RunResult version = replay({"--version"});

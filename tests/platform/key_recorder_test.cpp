@@ -34,10 +34,12 @@ TEST(KeyRecorder, RecordsOneStepALineAndPlaysTheSessionAgain) {
         {"aasin x{up}{up}{up}15{esc}tdddd{down}x", "aa\nsin x{up}{up}{up}15{esc}\nt\nd\nd\nd\nd\n{down}x"},
         // { is doubled. A # would begin a comment: it ends the line before instead, and as the
         // very first key, which the title screen takes as any other, it is kept as a blank.
-        {"#a{{#x{esc}#q{up}{enter}{esc}", " a\n{{#x{esc}#\nq\n{up}{enter}{esc}"},
+        {"#a{{#x{esc}#q{up}{enter}{esc}", "{space}a\n{{#x{esc}#\nq\n{up}{enter}{esc}"},
         // A restart from the form: the opening screens again on a line of their own.
         {"a {up}{up}{enter}{esc}bb{ins}{^v}2{bs}{del}{^g}{^t}",
-         "a \n{up}{up}{enter}{esc}\nbb\n{ins}{^v}2{bs}{del}{^g}{^t}"},
+         "a{space}\n{up}{up}{enter}{esc}\nbb\n{ins}{^v}2{bs}{del}{^g}{^t}"},
+        // A blank in a line stays a blank; at its ends it goes by name, and so survives trimming.
+        {"aa {{ x{esc} ", "aa\n{space}{{ x{esc}\n{space}"},
     };
     for (const Case& c : cases) {
         const RecordedRun first = run_recorded(c.keys);
@@ -51,6 +53,7 @@ TEST(KeyRecorder, RecordsOneStepALineAndPlaysTheSessionAgain) {
     EXPECT_EQ(recorded_key_file_header("velmarin"), "# Keys recorded by velmarin " VELMARIN_VERSION "\n");
     EXPECT_EQ(recorded_key_file("velmarin", ""), recorded_key_file_header("velmarin"));
     EXPECT_EQ(recorded_key_file("velmarin", "aa\nx"), recorded_key_file_header("velmarin") + "aa\nx\n");
+    EXPECT_EQ(recorded_key_file("velmarin", "aa\nx "), recorded_key_file_header("velmarin") + "aa\nx{space}\n");
 }
 
 // A screen of typed keys that drops them at a new screen, as the window's does.

@@ -115,7 +115,10 @@ TEST(KeyScript, KeyScriptTextReadsBackAsTheSameKey) {
         {"{", "{{"}, {"}", "}"},   {"#", "#"},       {" ", " "},       {"a", "a"},
         {"~", "~"},  {"\t", "\t"}, {"\x7f", "\x7f"}, {"\x01", "\x01"},
     };
-    for (const NamedKey& k : named_keys) cases.push_back({k.key(), "{" + std::string(k.name) + "}"});
+    // The blank is written as itself ({space} reads as it too): the recorder names it at line ends.
+    for (const NamedKey& k : named_keys) {
+        if (k.key() != " ") cases.push_back({k.key(), "{" + std::string(k.name) + "}"});
+    }
     for (const Case& c : cases) {
         EXPECT_EQ(key_script_text(c.key), c.text);
         EXPECT_EQ(parse_key_script(key_script_text(c.key)).keys, Keys{c.key}) << c.text;

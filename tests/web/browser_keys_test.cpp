@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_queue.h"
 #include "platform/named_keys.h"
 #include "support/key_strings.h"
 
@@ -121,6 +122,9 @@ TEST(BrowserKeys, TextWithoutKeyEventsIsTypedCharacterByCharacter) {
         {"nothing", "", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(typed_text_keys(c.text), c.expected) << c.what;
+    // A paste of megabytes makes no more keys than may wait.
+    const std::string pasted(5 << 20, 'x');
+    EXPECT_EQ(typed_text_keys(pasted).size(), typeahead_max_keys);
 }
 
 TEST(BrowserKeys, ModifierKeysAreKnownByName) {

@@ -39,7 +39,9 @@ TEST(PageKeys, TheOnScreenKeysAreTheNamedKeys) {
     const std::vector<std::string> names = data_keys(html);
     for (const std::string& name : names)
         EXPECT_NE(find_named_key(name), nullptr) << "data-key=\"" << name << '"';
+    // The blank has no key of the page's own: every keyboard, a phone's too, has one.
     for (const NamedKey& k : named_keys) {
+        if (k.key() == " ") continue;
         EXPECT_EQ(std::count(names.begin(), names.end(), k.name), 1) << k.name;
     }
 }
