@@ -56,7 +56,20 @@ add_custom_command(OUTPUT ${velmarin_icons}
     ${PROJECT_SOURCE_DIR}/packaging/render_icon.cmake
   COMMENT "Drawing the desktop icon"
   VERBATIM)
-add_custom_target(velmarin_packaging_files ALL DEPENDS ${velmarin_gzipped} ${velmarin_icons})
+
+# The AppStream metainfo, which software centres read: what the program is, its content rating and
+# its releases, written from CHANGELOG.md. No screenshots: they would need the site's public address.
+set(VELMARIN_APPSTREAM_ID org.example.velmarin CACHE STRING "The AppStream id, the maintainer's domain reversed")
+set(velmarin_metainfo ${velmarin_packaging_dir}/${VELMARIN_APPSTREAM_ID}.metainfo.xml)
+add_custom_command(OUTPUT ${velmarin_metainfo}
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/packaging/velmarin.metainfo.xml.in
+    -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md -DID=${VELMARIN_APPSTREAM_ID} -DOUT=${velmarin_metainfo}
+    -P ${PROJECT_SOURCE_DIR}/packaging/metainfo.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/velmarin.metainfo.xml.in ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+    ${PROJECT_SOURCE_DIR}/packaging/metainfo.cmake
+  COMMENT "Writing the AppStream metainfo"
+  VERBATIM)
+add_custom_target(velmarin_packaging_files ALL DEPENDS ${velmarin_gzipped} ${velmarin_icons} ${velmarin_metainfo})
 
 # What is installed. The programs are hardened as Debian's own are (cmake/Hardening.cmake).
 install(TARGETS velmarin-replay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -66,6 +79,7 @@ if(TARGET velmarin-window)
   install(FILES ${velmarin_packaging_dir}/velmarin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/velmarin.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${velmarin_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size IN LISTS VELMARIN_ICON_SIZES)
     install(FILES ${velmarin_packaging_dir}/velmarin-${size}.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME velmarin.png)
@@ -137,6 +151,14 @@ if(VELMARIN_TESTS)
     COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/deb_installs.sh
       ${velmarin_deb_dir} ${PROJECT_VERSION} ${velmarin_with_window})
   set_tests_properties(packaging.deb_installs PROPERTIES FIXTURES_REQUIRED velmarin_deb)
+
+  # What software centres read from the package: the metainfo and the desktop entry, validated.
+  if(TARGET velmarin-window)
+    add_test(NAME packaging.appstream
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/packaging/appstream_valid.sh ${velmarin_deb_dir}
+        ${VELMARIN_APPSTREAM_ID} ${PROJECT_VERSION} ${PROJECT_SOURCE_DIR})
+    set_tests_properties(packaging.appstream PROPERTIES FIXTURES_REQUIRED velmarin_deb)
+  endif()
 
   # The worked examples of the guide's notation section are what the program computes.
   add_test(NAME packaging.guide_examples

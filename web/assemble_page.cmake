@@ -78,8 +78,35 @@ set(site_head [=[
 <meta name="theme-color" content="#101010">
 <link rel="preload" href="velmarin.wasm" as="fetch" type="application/wasm" crossorigin>
 ]=])
+# What search results, link previews and home screens show of the site: its icon, and the page's
+# own description beside the runner's picture of sin x and its derivatives.
+string(REGEX MATCH "<meta name=\"description\" content=\"([^\"]+)\">" found "${html}")
+if(NOT found)
+  message(FATAL_ERROR "index.html has no meta description")
+endif()
+set(description "${CMAKE_MATCH_1}")
+string(APPEND site_head [=[
+<link rel="apple-touch-icon" href="velmarin-192.png">
+<meta property="og:type" content="website">
+<meta property="og:title" content="VELMARIN">
+]=])
+string(APPEND site_head "<meta property=\"og:description\" content=\"${description}\">\n")
+string(APPEND site_head "<meta property=\"og:image\" content=\"${SITE_URL}preview.png\">\n")
+string(APPEND site_head [=[
+<meta property="og:image:type" content="image/png">
+<meta property="og:image:width" content="1280">
+<meta property="og:image:height" content="700">
+<meta property="og:image:alt" content="The graph of sin x with its first to fourth derivatives">
+<meta name="twitter:card" content="summary_large_image">
+]=])
+if(SITE_URL)
+  string(APPEND site_head "<meta property=\"og:url\" content=\"${SITE_URL}\">\n")
+  string(APPEND site_head "<link rel=\"canonical\" href=\"${SITE_URL}\">\n")
+endif()
 string(APPEND site_head "<script>${worker_script}</script>\n")
 string(REPLACE "@SITE_HEAD@" "${site_head}" site_html "${html}")
+string(REPLACE "@PAGE_ICON@" "<link rel=\"icon\" href=\"velmarin-192.png\" type=\"image/png\" sizes=\"192x192\">"
+  site_html "${site_html}")
 string(REPLACE "@PROGRAM_SCRIPT@" "<script src=\"velmarin.js\"></script>" site_html "${site_html}")
 string(REPLACE "@CONTENT_SECURITY_POLICY@"
   "${fixed_policy}; script-src 'self' 'wasm-unsafe-eval' ${inline_scripts} 'sha256-${worker_hash}'; connect-src 'self'; img-src 'self' data:; manifest-src 'self'; worker-src 'self'"
@@ -89,7 +116,8 @@ file(WRITE ${SITE_DIR}/index.html "${site_html}")
 file(COPY_FILE ${SITE_LINK_DIR}/velmarin.js ${SITE_DIR}/velmarin.js)
 file(COPY_FILE ${SITE_LINK_DIR}/velmarin.wasm ${SITE_DIR}/velmarin.wasm)
 file(COPY_FILE ${PAGE_DIR}/manifest.webmanifest ${SITE_DIR}/manifest.webmanifest)
-foreach(icon IN LISTS ICONS)
+file(COPY_FILE ${PAGE_DIR}/robots.txt ${SITE_DIR}/robots.txt)
+foreach(icon IN LISTS ICONS PICTURES)
   get_filename_component(name ${icon} NAME)
   file(COPY_FILE ${icon} ${SITE_DIR}/${name})
 endforeach()
@@ -113,6 +141,8 @@ file(WRITE ${SITE_DIR}/service-worker.js "${worker}")
 
 # The single file opens from disk, where no service worker runs: nothing of the above.
 string(REPLACE "@SITE_HEAD@" "" single_html "${html}")
+# An empty icon of its own, so that the browser asks for no favicon beside the file.
+string(REPLACE "@PAGE_ICON@" "<link rel=\"icon\" href=\"data:,\">" single_html "${single_html}")
 file(READ ${SINGLE_LINK_DIR}/velmarin.js program_js)
 check_inline(velmarin.js "${program_js}")
 set(program_script "\n${program_js}")
@@ -122,3 +152,11 @@ string(REPLACE "@CONTENT_SECURITY_POLICY@"
   "${fixed_policy}; script-src 'wasm-unsafe-eval' ${inline_scripts} 'sha256-${program_hash}'; connect-src data:; img-src data:"
   single_html "${single_html}")
 file(WRITE ${SINGLE_FILE} "${single_html}")
+
+# Each text file of the site beside itself compressed, the best each tool can (gzip without a name
+# or time, so that builds are alike), for servers that send what the browser accepts as it is.
+foreach(name index.html velmarin.js velmarin.wasm service-worker.js manifest.webmanifest robots.txt)
+  execute_process(COMMAND ${GZIP} -9 -n -c ${SITE_DIR}/${name} OUTPUT_FILE ${SITE_DIR}/${name}.gz
+    COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${BROTLI} -q 11 -f -o ${SITE_DIR}/${name}.br ${SITE_DIR}/${name} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
