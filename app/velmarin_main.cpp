@@ -37,7 +37,8 @@ std::string usage() {
            "\n"
            "  --keys-file FILE  a lesson: plays the keys of FILE (- for standard input) into the window at\n"
            "                    the program's own pace, then hands the keyboard over; keys typed meanwhile\n"
-           "                    come after the file's. FILE is written as for velmarin-replay --keys-file.\n"
+           "                    come after the file's; F10 skips to its end, playing the rest at once.\n"
+           "                    FILE is written as for velmarin-replay --keys-file.\n"
            "                    (" +
            velmarin::key_file_limit_text() +
            ")\n"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace velmarin {
 
@@ -16,6 +17,8 @@ void InteractiveScreen::set_mode(int mode) {
 }
 
 std::string InteractiveScreen::read_key() {
+    // The program asks for a key past the lesson: its last key has done its work.
+    if (in_lesson_ && !keys_.playing()) in_lesson_ = hurried_ = false;
     take_events_or_end();
     show_if_due();
     if (keys_.empty()) {
@@ -39,11 +42,32 @@ void InteractiveScreen::wait_seconds(double seconds) {
     const double deadline = now_s() + (seconds > 0.0 ? seconds : 0.0);  // NaN waits not at all
     for (;;) {
         take_events_or_end();
+        if (hurried_) return;  // a skip may come in the middle of a wait
         show_if_due();
         const double now = now_s();
         if (now >= deadline) return;
         sleep_until(std::min(deadline, presentation_.next_show_s(model_, now)), false);
     }
+}
+
+void InteractiveScreen::play_lesson(std::string script) {
+    keys_.play(std::move(script));
+    in_lesson_ = in_lesson_ || keys_.playing();
+}
+
+bool InteractiveScreen::skip_lesson() {
+    hurried_ = in_lesson_;
+    return hurried_;
+}
+
+void InteractiveScreen::play_at_once(std::string script) {
+    play_lesson(std::move(script));
+    skip_lesson();
+}
+
+void InteractiveScreen::stop_lesson() {
+    keys_.stop_playing();
+    in_lesson_ = hurried_ = false;
 }
 
 void InteractiveScreen::sleep_for_key() {

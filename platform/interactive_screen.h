@@ -25,6 +25,12 @@ public:
     // form: there the keys typed ahead of the new screen are dropped, and a key held down counts
     // again once released and pressed anew.
     void set_mode(int mode) override;
+    // Queues the keys of a valid key script as a lesson (KeyQueue::play), which lasts until the
+    // program asks for a key past it: its last key's work is part of it.
+    void play_lesson(std::string script);
+    // Skip to the end: the rest of the lesson played at once, every wait returning at once. False
+    // when no lesson is on.
+    bool skip_lesson();
 
 protected:
     // --- The front end's side ---------------------------------------------------------------------
@@ -51,6 +57,12 @@ protected:
     void show_if_stale();
     // Until a key comes, or the next turn of the cursor: with no cursor blinking, no timer runs.
     void sleep_for_key();
+    // Plays the keys of a valid key script as a lesson skipped to its end from the start.
+    void play_at_once(std::string script);
+    // The lesson's keys play at once.
+    bool hurried() const { return hurried_; }
+    // Drops what is left of the lesson, and its hurry.
+    void stop_lesson();
 
     KeyQueue keys_;
     Presentation presentation_;
@@ -58,6 +70,9 @@ protected:
 private:
     void take_events_or_end();
     void present();
+
+    bool in_lesson_ = false;
+    bool hurried_ = false;
 };
 
 }  // namespace velmarin

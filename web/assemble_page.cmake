@@ -30,6 +30,12 @@ string(APPEND access_js "\n${share_js}")
 file(READ ${PAGE_DIR}/explore.js explore_js)
 check_inline(explore.js "${explore_js}")
 string(APPEND access_js "\n${explore_js}")
+file(READ ${PAGE_DIR}/skip.js skip_js)
+check_inline(skip.js "${skip_js}")
+string(APPEND access_js "\n${skip_js}")
+file(READ ${PAGE_DIR}/resume.js resume_js)
+check_inline(resume.js "${resume_js}")
+string(APPEND access_js "\n${resume_js}")
 
 # The base64 of a text's SHA-256, as a Content-Security-Policy names an inline element by it.
 function(sha256_base64 text out)
@@ -52,7 +58,8 @@ endfunction()
 
 # The page runs only its own files and the wasm it compiles; inline elements by their hashes.
 # The single file has no files beside it: its program is inline, and its wasm a data: address.
-# access.js, share.js and explore.js come first: their key handlers run before page.js's.
+# access.js, share.js, explore.js, skip.js and resume.js come first: their key handlers run
+# before page.js's.
 set(style_text "\n${css}")
 set(access_script "\n${access_js}")
 set(page_script "\n${page_js}")

@@ -83,7 +83,13 @@ void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
     publish(model, view, now_s);
     if (line_overlaid_) access_restore_line();
     line_overlaid_ = false;
-    say(watch_.waiting(view, program_, ended));
+    std::string words = watch_.waiting(view, program_, ended);
+    if (!with_next_.empty()) {
+        if (!words.empty()) words += ' ';
+        words += with_next_;
+        with_next_.clear();
+    }
+    say(words);
     if (!watch_.note().empty()) {
         access_note_line(watch_.note().c_str());
         line_overlaid_ = true;

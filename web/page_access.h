@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/display_model.h"
 #include "settings/program.h"
@@ -29,6 +31,9 @@ public:
     // The program waits for a key (ended: to start again): the text now, and what changed, said.
     // A wait that only goes on (the cursor's blink wakes the program) is no new moment.
     void waiting(const DisplayModel& model, double now_s, bool ended);
+    // Words said after those of the screen the program next waits on, with them: a message the line
+    // shows as the page starts is heard, not covered by the first screen's words.
+    void say_with_next(std::string text) { with_next_ = std::move(text); }
     // The program waits for time: a tangent line is shown.
     void time_waited(bool readout_on_line);
     // Alt+R: the screen told again. Alt+H and "Hear the graph": the last graph played.
@@ -50,6 +55,7 @@ private:
     bool key_since_wait_ = true;
     std::uint64_t waited_changes_ = ~std::uint64_t{0};
     bool waited_ended_ = false;  // the line shows a readout or what is heard, not its own text
+    std::string with_next_;
 };
 
 }  // namespace velmarin

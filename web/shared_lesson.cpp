@@ -1,8 +1,10 @@
-// A run's recorded keys as a lesson link or key file, and the keys that rebuild the form.
+// A run's recorded keys as a lesson link or key file, the keys that rebuild the form, and the run
+// kept on the device.
 #include "web/shared_lesson.h"
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/key_file.h"
@@ -29,6 +31,20 @@ std::string script_before_slip(std::string_view recorded) {
     const std::vector<std::string> keys = parse_key_script(script).keys;
     if (!keys.empty() && keys.back() == esc) script.resize(script.size() - key_script_text(esc).size());
     return script;
+}
+
+std::string kept_run(std::string_view recorded) {
+    if (recorded.empty()) return {};
+    std::string file = recorded_key_file(page_program_name, recorded);
+    if (file.size() > kept_run_max_chars) return {};
+    return file;
+}
+
+std::string script_to_go_on(std::string_view kept) {
+    if (kept.size() > kept_run_max_chars) return {};
+    KeyFile file = key_file_script(std::string(kept));
+    if (!file.error.empty()) return {};
+    return std::move(file.script);
 }
 
 }  // namespace velmarin

@@ -1,12 +1,13 @@
 // Entry of the web page: runs the whole program on the page's canvas, with the lesson of a
-// #keys= link typed first, and starts it again at the next key whenever it ends: afresh, or after
-// a slip in the function on the form as the student left it. Each run's keys are recorded, for
-// Share lesson and for that form.
+// #keys= link typed first, or else going on where an earlier visit left, and starts it again at
+// the next key whenever it ends: afresh, or after a slip in the function on the form as the
+// student left it. Each run's keys are recorded, for Share lesson, for that form and to go on.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "platform/key_recorder.h"
@@ -32,12 +33,18 @@ EM_JS(char*, page_fragment, (), {
 int main() {
     velmarin::WebScreen screen;
     char* const fragment = page_fragment();
+    // A lesson link the student opened comes before the run kept from an earlier visit.
+    const bool linked = std::string_view(fragment).starts_with(velmarin::lesson_prefix);
     velmarin::LessonLink lesson = velmarin::lesson_from_fragment(fragment);
     std::free(fragment);
-    if (lesson.error.empty()) {
+    if (!linked) {
+        screen.go_on(screen.kept_script());
+    } else if (lesson.error.empty()) {
         screen.type_lesson(std::move(lesson.script));
     } else {
-        screen.show_line("The lesson link was not typed: " + lesson.error);
+        std::string refused = "The lesson link was not typed: ";
+        refused += lesson.error;
+        screen.announce_line(refused);
     }
     std::string mend;  // the keys that rebuild the form after a slip, for the next run
     for (;;) {

@@ -28,6 +28,9 @@ EM_JS(void, page_present, (const std::uint8_t* rgba, int width, int height, int 
 });
 EM_JS(void, page_place_canvas, (int w, int h, int whole_rows), { velmarinPage.placeCanvas(w, h, whole_rows); });
 EM_JS(void, page_wake, (), { velmarinPage.wake(); });
+// Wakes the program from any sleep, a wait for time too.
+EM_JS(void, page_wake_now, (), { velmarinPage.wake(true); });
+EM_JS(void, page_show_skip, (int on), { velmarinSkip.show(!!on); });
 // Resolves after `ms` (never when it is negative), or at the next key when wake_on_key is set.
 EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
     await new Promise(resolve => velmarinPage.sleep(ms, wake_on_key, resolve));
@@ -38,6 +41,8 @@ constexpr std::string_view ended_line = ended_text;
 constexpr std::string_view slip_line = slip_text;
 constexpr std::string_view mended_line =
     "The form as you left it: mend the function, and Esc draws the graph.";
+constexpr std::string_view resumed_line =
+    "Going on where you left off: Start afresh, or Alt+N, begins at the title screen.";
 
 }  // namespace
 
@@ -57,22 +62,23 @@ std::string WebScreen::read_key() {
     // The lesson's last key has done its work: the program asks for the student's.
     if (lesson_keys_ != 0 && !keys_.playing()) {
         lesson_keys_ = 0;
+        show_skip(false);
         show_line("");
     }
-    // The form is rebuilt: from here on the keys are the student's.
-    if (mending_ && !keys_.playing()) {
-        mending_ = false;
-        mended_line_ = true;
-        show_line(mended_line);
+    // The keys played at once are read: from here on the keys are the student's.
+    if (!replayed_line_.empty() && !keys_.playing()) {
+        line_held_ = true;
+        show_line(replayed_line_);
+        replayed_line_ = {};
     }
     const bool from_lesson = keys_.playing();
     std::string key = InteractiveScreen::read_key();
     if (key.empty()) return key;
     if (from_lesson && lesson_keys_ != 0) {
         ++lesson_read_;
-        show_lesson_line();
-    } else if (!from_lesson && mended_line_) {
-        mended_line_ = false;
+        if (!hurried()) show_lesson_line();
+    } else if (!from_lesson && line_held_) {
+        release_line();
         show_line("");
     }
     access_.key_read(model_, key);
@@ -85,14 +91,16 @@ void WebScreen::show_lesson_line() {
 }
 
 void WebScreen::wait_seconds(double seconds) {
-    // The form is rebuilt without the program's pace: no tangent slides, no pauses.
-    if (mending_) return;
+    // The form is rebuilt, a run goes on or a lesson is skipped without the program's pace: no
+    // tangent slides, no pauses.
+    if (hurried()) return;
     // While a lesson plays, the line counts its keys instead of reading out the tangent.
     access_.time_waited(lesson_keys_ == 0);
     InteractiveScreen::wait_seconds(seconds);
 }
 
 void WebScreen::waiting_for_key() {
+    keep_.keep(recorded_keys());
     access_.waiting(model_, now_s(), false);
     explore_.waiting(model_);
     set_state(PageState::waiting);
@@ -112,22 +120,53 @@ void WebScreen::sleep_until(double until_s, bool for_key) {
 void WebScreen::type_lesson(std::string script) {
     lesson_keys_ = key_count(script);
     lesson_read_ = 0;
-    keys_.play(std::move(script));
-    if (lesson_keys_ != 0) show_lesson_line();
+    play_lesson(std::move(script));
+    if (lesson_keys_ == 0) return;
+    show_lesson_line();
+    show_skip(true);
+}
+
+void WebScreen::skip_to_end() {
+    if (lesson_keys_ == 0 || !skip_lesson()) return;
+    show_skip(false);
+    page_wake_now();
+}
+
+void WebScreen::show_skip(bool on) {
+    page_show_skip(on ? 1 : 0);
 }
 
 void WebScreen::mend(std::string_view script) {
     if (script.empty()) return;
-    mending_ = true;
-    keys_.play(std::string(script));
+    replayed_line_ = mended_line;
+    play_at_once(std::string(script));
+}
+
+void WebScreen::go_on(std::string script) {
+    if (script.empty()) return;
+    replayed_line_ = resumed_line;
+    play_at_once(std::move(script));
+    access_.say_with_next(std::string(resumed_line));
+    keep_.offer_afresh(true);
+    afresh_offered_ = true;
+}
+
+void WebScreen::release_line() {
+    line_held_ = false;
+    if (!afresh_offered_) return;
+    afresh_offered_ = false;
+    keep_.offer_afresh(false);
 }
 
 bool WebScreen::hold_until_key(bool after_slip) {
     keys_.drop_typeahead();
-    keys_.stop_playing();
+    stop_lesson();
+    if (lesson_keys_ != 0) show_skip(false);
     lesson_keys_ = 0;
-    mending_ = false;
-    mended_line_ = false;
+    replayed_line_ = {};
+    release_line();
+    // A slip is kept as it stands, for its form to be rebuilt; after a quit the next key starts afresh.
+    keep_.keep(after_slip ? recorded_keys() : std::string_view());
     ended_ = true;
     restart_ = false;
     afresh_ = false;
@@ -149,6 +188,11 @@ bool WebScreen::hold_until_key(bool after_slip) {
 void WebScreen::show_line(std::string_view text) {
     const std::string line(text);
     page_set_line(line.c_str());
+}
+
+void WebScreen::announce_line(std::string_view text) {
+    show_line(text);
+    access_.say_with_next(std::string(text));
 }
 
 void WebScreen::set_state(PageState state) {
@@ -241,6 +285,10 @@ EMSCRIPTEN_KEEPALIVE void velmarin_key_up(velmarin::WebScreen* screen, const cha
 
 EMSCRIPTEN_KEEPALIVE void velmarin_press(velmarin::WebScreen* screen, const char* name) {
     screen->press_named(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void velmarin_skip_lesson(velmarin::WebScreen* screen) {
+    screen->skip_to_end();
 }
 
 EMSCRIPTEN_KEEPALIVE void velmarin_type_text(velmarin::WebScreen* screen, const char* text) {

@@ -18,6 +18,7 @@
 #include "web/canvas_picture.h"
 #include "web/page_access.h"
 #include "web/page_explore.h"
+#include "web/page_keep.h"
 
 namespace velmarin {
 
@@ -43,8 +44,11 @@ public:
 
     // The keys of a valid key script, which the program reads before any typed one, at its own
     // pace; keys typed meanwhile come after them. The line under the picture counts them until
-    // the program waits for the student.
+    // the program waits for the student, and the page offers Skip to the end.
     void type_lesson(std::string script);
+    // Skip to the end (the page's key and Alt+S): the rest of the lesson at once, as mend plays
+    // its keys, to the picture of the whole lesson; keys typed meanwhile still follow it.
+    void skip_to_end();
     // The keys of a valid key script that rebuild the form after a slip, read before any typed
     // one and at once: waits return at once. Then the line says the form is back, until the
     // student's first key.
@@ -55,6 +59,16 @@ public:
     bool hold_until_key(bool after_slip);
     // The line under the picture: a message, or "" for the page's help.
     void show_line(std::string_view text);
+    // The line shows `text`, and a screen reader hears it after the words of the screen the program
+    // next waits on, with them.
+    void announce_line(std::string_view text);
+
+    // --- Going on where the student left ---------------------------------------------------------
+    // The key script of the run an earlier visit kept on this device; "" when none.
+    std::string kept_script() const { return keep_.kept_script(); }
+    // Plays the keys of a valid key script at once, as mend does, to the screen they reach; the
+    // page offers to start afresh until the student's first key.
+    void go_on(std::string script);
 
     // --- Called by the page's event handlers while the program sleeps ---------------------------
     // A keydown; true when the page should keep the browser from acting on it.
@@ -103,6 +117,8 @@ private:
     void set_state(PageState state);
     void queue_typed(const std::vector<std::string>& keys);
     void show_lesson_line();
+    void show_skip(bool on);
+    void release_line();
 
     CanvasPicture canvas_;
     PictureRect fit_;
@@ -111,9 +127,11 @@ private:
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;
-    bool afresh_ = false;       // the key that ends the hold asks for the title screen
-    bool mending_ = false;      // the keys that rebuild the form are being read
-    bool mended_line_ = false;  // the line says the form is back
+    bool afresh_ = false;             // the key that ends the hold asks for the title screen
+    std::string_view replayed_line_;  // for the line once the keys played at once are read
+    bool line_held_ = false;          // the line says where those keys left, until the next key
+    bool afresh_offered_ = false;
+    PageKeep keep_;
     const KeyRecorder* recorder_ = nullptr;
     std::size_t lesson_keys_ = 0;  // of the lesson the line counts, 0 when none plays
     std::size_t lesson_read_ = 0;

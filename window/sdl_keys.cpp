@@ -76,6 +76,10 @@ EventKeys translate_key_down(const SDL_KeyboardEvent& event) {
         result.toggle_fullscreen = event.repeat == 0;
         return result;
     }
+    if (key.sym == SDLK_F10) {
+        result.skip_lesson = event.repeat == 0;
+        return result;
+    }
     if (const NamedKey* const named = named_key_of(key)) {
         result.keys.push_back(named->key());
     } else if (ctrl && !alt) {

@@ -11,10 +11,12 @@ struct SDL_Keysym;
 namespace velmarin {
 
 // What one SDL event means to the program: keys for read_key, in order, and the window's own
-// fullscreen toggle (F11, Alt+Enter), which never reaches the program.
+// keys, which never reach the program: the fullscreen toggle (F11, Alt+Enter) and Skip to the end
+// of a lesson (F10).
 struct EventKeys {
     std::vector<std::string> keys;
     bool toggle_fullscreen = false;
+    bool skip_lesson = false;
 };
 
 // Translates one event. Printable characters come only from text input (layout-aware); the

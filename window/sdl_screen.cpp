@@ -310,6 +310,7 @@ void SdlScreen::handle_event(const SDL_Event& event) {
             break;
     }
     const EventKeys translated = translate_event(event, chord_mods_);
+    if (translated.skip_lesson) skip_lesson();
     if (translated.toggle_fullscreen) {
         toggle_fullscreen(*window_);
         must_redraw();

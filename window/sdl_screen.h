@@ -53,9 +53,10 @@ public:
     void hold_until_key();
 
     // Queues the keys of a valid key script for read_key ahead of every typed key: a lesson played
-    // into the window, at the pace the program reads them. They are the program's own keys, never
-    // dropped as typed-ahead keys are; keys typed meanwhile come after them.
-    void queue_keys(std::string script) { keys_.play(std::move(script)); }
+    // into the window, at the pace the program reads them, or at once from F10 (Skip to the end)
+    // on. They are the program's own keys, never dropped as typed-ahead keys are; keys typed
+    // meanwhile come after them.
+    void queue_keys(std::string script) { play_lesson(std::move(script)); }
 
     // Called whenever read_key finds no key waiting, before it sleeps: lets a caller look at the
     // screen while the program waits for a key.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
     bool gone = false;
 
     void type(const std::string& key) { keys_.push(key, {}, false); }
+    bool skip_while_asleep = false;  // Skip to the end comes in the next sleep
 
 protected:
     double now_s() const override { return clock; }
@@ -41,6 +43,11 @@ protected:
     void sleep_until(double until_s, bool for_key) override {
         log.emplace_back("sleep");
         sleeps.emplace_back(until_s, for_key);
+        if (skip_while_asleep) {
+            skip_while_asleep = false;
+            skip_lesson();
+            return;
+        }
         const bool woken = for_key && !typed_while_asleep.empty();
         for (const std::string& key : typed_while_asleep) type(key);
         typed_while_asleep.clear();
@@ -131,6 +138,44 @@ TEST(InteractiveScreen, TheResetModeDropsTheKeysTypedAhead) {
         const std::vector<std::string> expected =
             mode == 2 ? std::vector<std::string>{"z"} : std::vector<std::string>{"a", "b", "z"};
         EXPECT_EQ(read, expected) << mode;
+    }
+}
+
+// Skip to the end: the rest of the lesson, its last key's work included, waits not at all, until
+// the program asks for a key past it; a skip in the middle of a wait ends it; keys typed meanwhile
+// follow the lesson; without a lesson, or past it, there is nothing to skip.
+TEST(InteractiveScreen, SkipToTheEndPlaysTheRestOfTheLessonAtOnce) {
+    constexpr int in_first_sleep = -1;
+    struct Case {
+        const char* what;
+        const char* lesson;
+        int skip_at;  // the wait before which it comes: 0 to the lesson's size, the last key's work
+        int paced_s;  // how many of the one-second waits take their time, the one past the lesson included
+        bool skipped;
+    };
+    const Case cases[] = {
+        {"before the lesson's first wait", "ab", 0, 1, true},
+        {"in the middle of a wait", "ab", in_first_sleep, 1, true},
+        {"in the last key's work", "ab", 2, 3, true},
+        {"no lesson", "", 0, 2, false},
+        {"past the lesson", "ab", 3, 4, false},
+    };
+    for (const Case& c : cases) {
+        LoggedScreen screen;
+        screen.play_lesson(c.lesson);
+        screen.type("z");
+        screen.skip_while_asleep = c.skip_at == in_first_sleep;
+        const int lesson_keys = static_cast<int>(std::string_view(c.lesson).size());
+        std::string read;
+        for (int wait = 0; wait <= lesson_keys + 1; ++wait) {
+            if (wait == c.skip_at) {
+                EXPECT_EQ(screen.skip_lesson(), c.skipped) << c.what;
+            }
+            screen.wait_seconds(1.0);
+            if (wait <= lesson_keys) read += screen.read_key();
+        }
+        EXPECT_EQ(screen.clock, c.paced_s) << c.what;
+        EXPECT_EQ(read, std::string(c.lesson) + "z") << c.what;
     }
 }
 

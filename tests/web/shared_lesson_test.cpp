@@ -1,5 +1,6 @@
 // A run's recorded keys handed on: as a lesson link that types them again or a key file when they
-// are too many for one, and after a slip as the keys that rebuild the form as it was left.
+// are too many for one, after a slip as the keys that rebuild the form as it was left, and kept on
+// the device as the keys that go on where the student left.
 #include "web/shared_lesson.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ TEST(SharedLesson, TheKeysBeforeASlipRebuildTheFormAsItWasLeft) {
          "aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}tdq2*(x"},
         {"the highlight moved on from the function", "aax){down}{down}{esc}", "aax){down}{down}"},
         {"after a restart through the opening menu", "a {up}{up}{enter}{esc}bb(){esc}",
-         "a {up}{up}{enter}{esc}bb()"},
-        {"a # and a { the recorder writes its own way", "#a{{x(){esc}", " a{{x()"},
+         "a{space}{up}{up}{enter}{esc}bb()"},
+        {"a # and a { the recorder writes its own way", "#a{{x(){esc}", "{space}a{{x()"},
     };
     for (const Case& c : cases) {
         const RecordedRun slip = run_recorded(c.keys);
@@ -71,6 +72,36 @@ TEST(SharedLesson, ALinkTypesTheKeysAgainAndALessonTooLongIsAKeyFile) {
     const KeyFile read = key_file_script(file.key_file);
     EXPECT_EQ(read.error, "");
     EXPECT_EQ(read.script, "aa" + parentheses);
+}
+
+// What is kept goes on to the very picture the run left, as a key file with its comment line; a
+// run with no key, one too long to keep, and stored text that is no such file go on to nothing.
+TEST(SharedLesson, AKeptRunGoesOnWhereItLeft) {
+    struct Case {
+        const char* what;
+        std::string_view keys;
+    };
+    const Case cases[] = {
+        {"a graph with its tangents and a derivative",
+         "aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}td"},
+        {"the form after a graph, mid-edit", "aasin x{esc}q{left}{bs}2{ins}"},
+        {"a # and a { the recorder writes its own way", "#a{{x"},
+        {"a slip in the function", "aasin({esc}"},
+    };
+    for (const Case& c : cases) {
+        const RecordedRun left = run_recorded(c.keys);
+        const std::string kept = kept_run(left.record);
+        EXPECT_TRUE(kept.starts_with(recorded_key_file_header(page_program_name))) << c.what;
+        const RecordedRun again = run_recorded(script_to_go_on(kept));
+        EXPECT_EQ(again.end, left.end) << c.what;
+        EXPECT_EQ(again.picture.rgb, left.picture.rgb) << c.what;
+    }
+    EXPECT_EQ(kept_run(""), "");
+    const std::string too_long(kept_run_max_chars + 1, 'x');
+    EXPECT_EQ(kept_run(too_long), "");
+    EXPECT_EQ(script_to_go_on(too_long), "");
+    EXPECT_EQ(script_to_go_on("# Keys recorded by the velmarin web page\naa{dwn}\n"), "");
+    EXPECT_EQ(script_to_go_on(""), "");
 }
 
 }  // namespace

@@ -6,9 +6,10 @@
 # the program ends at once with status 0, and that SIGTERM and SIGHUP end it the same way; each of
 # these sessions is recorded with --record, and the runner's picture of the record is its picture
 # of the keys the program took. Then a lesson: velmarin --keys-file plays a key file into a new
-# window, tangent lines and all, and a key typed meanwhile comes after the file's keys. Last, a
-# recorded session read line by line, and played again in the window; and a lesson of 50 MB takes
-# the window no more than a few times its size in memory.
+# window, tangent lines and all, and a key typed meanwhile comes after the file's keys; F10 skips
+# a lesson of long tangent slides to its end at once. Last, a recorded session read line by line,
+# and played again in the window; and a lesson of 50 MB takes the window no more than a few times
+# its size in memory.
 # Usage: real_window_test.sh VELMARIN VELMARIN_REPLAY VELMARIN_CLOSE_WINDOW
 set -euo pipefail
 
@@ -300,6 +301,35 @@ patiently lesson_shown ||
   fail "the lesson and the typed q did not end on the form: distance $(distance "$work/shotlesson.png" "$work/expected-lesson.png")"
 echo "ok: a lesson plays into the window, and keys typed meanwhile come after it"
 closes_with_status_0 "the lesson's window"
+
+# Skip to the end: the tangents of sin x slide for some twenty seconds at the program's pace, then
+# the second derivative. F10, pressed in the slide after a typed q, plays the rest at once: the
+# window shows the runner's picture of the whole lesson and then q's form within a few seconds.
+cat >"$work/slides.keys" <<'EOF'
+aa
+sin x{esc}
+t
+d
+EOF
+{ cat "$work/slides.keys"; echo q; } >"$work/slides-then-q.keys"
+"$replay" --keys-file "$work/slides-then-q.keys" --png "$work/expected-lesson.png" --trace "$work/slides.trace" \
+  >/dev/null || fail "velmarin-replay failed on the lesson of slides"
+slides_s=$(awk '$1 == "wait_seconds" { s += $2 } END { printf "%d", s }' "$work/slides.trace")
+[ "$slides_s" -ge 15 ] || fail "the lesson's slides take only $slides_s s"
+"$velmarin" --keys-file "$work/slides.keys" >"$work/velmarin.log" 2>&1 &
+velmarin_pid=$!
+patiently find_window || fail "no window titled VELMARIN for the lesson of slides: $(cat "$work/velmarin.log")"
+window=$(head -n 1 "$work/window")
+sleep 1
+xdotool key --window "$window" q
+xdotool key --window "$window" F10
+skipped=$SECONDS
+patiently lesson_shown ||
+  fail "F10 did not skip to the lesson's end: distance $(distance "$work/shotlesson.png" "$work/expected-lesson.png")"
+[ $((SECONDS - skipped)) -lt $((slides_s / 2)) ] ||
+  fail "the skipped lesson took $((SECONDS - skipped)) s, its slides $slides_s s"
+echo "ok: F10 skips a lesson to its end at once, and keys typed meanwhile come after it"
+closes_with_status_0 "the skipped lesson's window"
 
 # A recorded session ended by SIGTERM: the opening screens, a function with named keys, a graph
 # with its tangents and derivatives, and two keys typed ahead into the form, which the form drops

@@ -84,6 +84,31 @@ TEST(SdlKeys, TranslatesEventsToTheProgramsKeys) {
     }
 }
 
+// F10 is the window's Skip to the end, once a press; no other key is, and F10 types nothing.
+TEST(SdlKeys, F10SkipsToTheEndOfTheLesson) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        bool skip;
+    };
+    const Case cases[] = {
+        {"F10", key_down(SDLK_F10), true},
+        {"F10 with Shift", key_down(SDLK_F10, KMOD_LSHIFT), true},
+        {"held F10 skips once", key_down(SDLK_F10, KMOD_NONE, 1), false},
+        {"F9", key_down(SDLK_F9), false},
+        {"F11", key_down(SDLK_F11), false},
+        {"Esc", key_down(SDLK_ESCAPE), false},
+        {"F10 released", key_up(SDLK_F10), false},
+    };
+    for (const Case& c : cases) {
+        const EventKeys got = translate_event(c.event, 0);
+        EXPECT_EQ(got.skip_lesson, c.skip) << c.what;
+        if (c.event.key.keysym.sym == SDLK_F10) {
+            EXPECT_TRUE(got.keys.empty()) << c.what;
+        }
+    }
+}
+
 TEST(SdlPicture, FirstWindowIsTheLargestWholeMultipleThatFitsComfortably) {
     struct Case {
         int usable_w, usable_h;

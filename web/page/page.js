@@ -256,10 +256,10 @@ var velmarinPage = (function () {
     sleep: function (ms, wakeOnKey, resolve) {
       sleeping = { timer: ms >= 0 ? setTimeout(finishSleep, ms) : 0, wakeOnKey: wakeOnKey, resolve: resolve };
     },
-    // A key came: a program waiting for one goes on. Its resolve only queues the program's
-    // continuation, which runs once the key handler has returned.
-    wake: function () {
-      if (sleeping && sleeping.wakeOnKey) {
+    // A key came: a program waiting for one goes on (always: one waiting for time too). Its
+    // resolve only queues the program's continuation, which runs once the key handler has returned.
+    wake: function (always) {
+      if (sleeping && (sleeping.wakeOnKey || always)) {
         clearTimeout(sleeping.timer);
         finishSleep();
       }

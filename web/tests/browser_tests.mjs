@@ -112,11 +112,19 @@ test('a #keys= link types its lesson at the program\'s pace, then hands over the
   await page.close();
 });
 
-test('a bad #keys= link shows the runner\'s message and starts without it', async (engine) => {
+test('a bad #keys= link shows the runner\'s message, says it once, and starts without it', async (engine) => {
   const page = await engine.open(`${siteUrl}#keys=${encodeURIComponent('aa{nope}')}`);
   await page.waitState('waiting');
   const line = await readLine(page);
   check(line.includes('unknown key name {nope}'), `the line reads "${line}"`);
+  // After the title screen's words, in the same message, so that they do not cover it.
+  const heard = await page.evaluate(() => ({
+    region: document.getElementById('said').textContent,
+    log: window.velmarinAccess.log.filter((text) => text.includes('lesson link')),
+  }));
+  check(heard.log.length === 1 && heard.log[0].endsWith(line) && heard.log[0] !== line,
+        `said of the link: ${JSON.stringify(heard.log)}`);
+  check(heard.region.includes(line), `the live region holds "${heard.region}"`);
   await expectScreen(page, '', 'the title screen');
   await page.close();
 });
@@ -131,6 +139,117 @@ test('a #keys= link too long to play is refused, and the page starts without it'
   await typeKeys(page, 'a');
   await page.waitState('waiting');
   await expectScreen(page, 'a', 'the help page');
+  await page.close();
+});
+
+// The rest of a lesson at once, as the runner draws it: a tangent slide of many seconds is over as
+// soon as it is skipped, and a key typed during the lesson still comes after it.
+const skipWays = [
+  { how: 'Alt+S', skip: (page) => page.chord(['Alt'], 's') },
+  { how: 'its on-screen key', skip: (page) => page.click('#skip') },
+];
+for (const way of skipWays) {
+  test(`Skip to the end (${way.how}) lands at once on the runner's picture of the whole lesson`, async (engine) => {
+    const lesson = `${sinCurve}t`;
+    const trace = path.join(work, 'skip.trace');
+    replay(lesson, ['--trace', trace]);
+    const slideS = fs.readFileSync(trace, 'utf8').split('\n').filter((l) => l.startsWith('wait_seconds')).length * tenth;
+    check(slideS > 5, `the lesson's slide takes only ${slideS} s`);
+    const page = await engine.open(`${siteUrl}#keys=${encodeURIComponent(lesson)}`);
+    // Its last key read, the lesson slides its tangents: the key typed now follows the lesson.
+    await page.evaluate(() => new Promise((resolve) => {
+      (function poll() {
+        if (/^Playing a lesson: (\d+) of \1 keys/.test(document.getElementById('line').textContent)) resolve();
+        else setTimeout(poll, 5);
+      })();
+    }));
+    check(!(await page.evaluate(() => document.getElementById('skip').hidden)), 'no Skip to the end while the lesson plays');
+    await page.press('d');
+    const started = Date.now();
+    await way.skip(page);
+    await page.waitState('waiting');
+    const seconds = (Date.now() - started) / 1000;
+    check(seconds < slideS / 2, `the lesson took ${seconds} s more after the skip, its slide ${slideS} s`);
+    await expectScreen(page, `${lesson}d`, 'the lesson skipped to its end, and the key typed during it');
+    const after = await page.evaluate(() => ({
+      hidden: document.getElementById('skip').hidden, line: document.getElementById('line').textContent,
+    }));
+    check(after.hidden && !after.line.startsWith('Playing'), `after the lesson: ${JSON.stringify(after)}`);
+    await checkNoErrors(page);
+    await page.close();
+  });
+}
+
+// Loads the page again through `action` (a reload, a key that starts afresh) and waits for the
+// new page's program to wait for a key.
+async function reloaded(page, action) {
+  await page.evaluate(() => { window.velmarinBeforeReload = true; });
+  await action();
+  for (let tries = 0; tries < 400; ++tries) {
+    try {
+      const ready = await page.evaluate(() => !window.velmarinBeforeReload && !!window.velmarin &&
+                                        window.velmarin.state === 'waiting');
+      if (ready) return;
+    } catch {
+      // the old page is going away
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('the page did not load again');
+}
+
+const keptItem = () => {
+  try {
+    return localStorage.getItem('velmarin.keys');
+  } catch {
+    return 'storage refused';
+  }
+};
+const resumed = 'Going on where you left off: Start afresh, or Alt+N, begins at the title screen.';
+
+test('reloaded, the page goes on where the student left; Start afresh and Alt+N forget it', async (engine) => {
+  const page = await engine.open(siteUrl);
+  const keys = `${shortSlide}tdq{down}`;
+  await typeKeys(page, keys);
+  await page.waitState('waiting');
+  await reloaded(page, () => page.reload());
+  await expectScreen(page, keys, 'the page gone on after a reload');
+  const offer = await page.evaluate(() => ({
+    line: document.getElementById('line').textContent, said: window.velmarinAccess.log.join(' | '),
+    afresh: !document.getElementById('resume-afresh').hidden,
+  }));
+  check(offer.line === resumed && offer.afresh && offer.said.includes(resumed), `the offer: ${JSON.stringify(offer)}`);
+  // The student's first key ends the offer; what is kept follows each key.
+  await typeKeys(page, '{up}');
+  await page.waitState('waiting');
+  check(await page.evaluate(() => document.getElementById('resume-afresh').hidden), 'Start afresh after a key');
+  await reloaded(page, () => page.reload());
+  await expectScreen(page, `${keys}{up}`, 'the page gone on after a key and a reload');
+
+  await reloaded(page, () => page.click('#resume-afresh'));
+  await expectScreen(page, '', 'the title screen after Start afresh');
+  check((await page.evaluate(keptItem)) === null, 'Start afresh left keys kept');
+  await reloaded(page, () => page.reload());
+  await expectScreen(page, '', 'the title screen after Start afresh and a reload');
+
+  await typeKeys(page, 'aa');
+  await page.waitState('waiting');
+  await reloaded(page, () => page.reload());
+  await expectScreen(page, 'aa', 'the form gone on after a reload');
+  await reloaded(page, () => page.chord(['Alt'], 'n'));
+  await expectScreen(page, '', 'the title screen after Alt+N');
+  check((await page.evaluate(keptItem)) === null, 'Alt+N left keys kept');
+  await checkNoErrors(page);
+  await page.close();
+});
+
+test('a lesson link comes before the run the page kept', async (engine) => {
+  const page = await engine.open(`${siteUrl}#keys=${encodeURIComponent('aax')}`);
+  await page.waitState('waiting');
+  await page.evaluate(() => localStorage.setItem('velmarin.keys', '# Keys recorded by the velmarin web page\naa\n'));
+  await reloaded(page, () => page.reload());
+  await expectScreen(page, 'aax', 'the lesson, not the kept run');
+  check(await page.evaluate(() => document.getElementById('resume-afresh').hidden), 'Start afresh offered with a lesson');
   await page.close();
 });
 
@@ -466,7 +585,7 @@ chromiumTest('a key held down into the form counts there only after release and 
   await page.close();
 });
 
-chromiumTest('the page: 640x350 canvas, 4:3 whole-row fit, focus, nothing to scroll, fetches and stores nothing', async (engine) => {
+chromiumTest('the page: 640x350 canvas, 4:3 whole-row fit, focus, nothing to scroll, fetches nothing, keeps only the run', async (engine) => {
   const page = await engine.open(siteUrl);
   await page.waitState('waiting');
   const look = () => page.evaluate(() => {
@@ -476,7 +595,7 @@ chromiumTest('the page: 640x350 canvas, 4:3 whole-row fit, focus, nothing to scr
       backing: [canvas.width, canvas.height], w: box.width, h: box.height,
       whole: canvas.classList.contains('whole-rows'), focused: document.activeElement === canvas,
       scrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth,
-      cookie: document.cookie, stored: localStorage.length + sessionStorage.length,
+      cookie: document.cookie, stored: sessionStorage.length, kept: Object.keys(localStorage),
     };
   });
   let seen = await look();
@@ -491,7 +610,9 @@ chromiumTest('the page: 640x350 canvas, 4:3 whole-row fit, focus, nothing to scr
   await typeKeys(page, sinCurve);
   await page.waitState('waiting');
   seen = await look();
-  check(seen.cookie === '' && seen.stored === 0, `cookie "${seen.cookie}", ${seen.stored} stored items`);
+  // Only the run, to go on with it at the next visit.
+  check(seen.cookie === '' && seen.stored === 0 && seen.kept.join(' ') === 'velmarin.keys',
+        `cookie "${seen.cookie}", ${seen.stored} session items, kept ${seen.kept.join(' ')}`);
   const databases = await page.evaluate(async () => (indexedDB.databases ? (await indexedDB.databases()).length : 0));
   check(databases === 0, `${databases} databases`);
   const origin = new URL(siteUrl).origin;

@@ -3,8 +3,9 @@
 // An engine: { name, open(url) -> page, close(), browser: puppeteer's (Chromium and Firefox) }.
 // A page: press(key) with the runner's --keys names, chord(modifiers, key) with the browser's key
 // names (['Alt', 'Shift'], 'ArrowLeft'), waitState(state), evaluate(fn, ...args),
-// click(selector), requests(), errors() (null where the engine cannot tell), close(), and
-// puppeteer: puppeteer's page (Chromium and Firefox).
+// click(selector), requests(), errors() (null where the engine cannot tell), reload() (the page
+// loaded again in its tab, as a phone reloads it), close(), and puppeteer: puppeteer's page
+// (Chromium and Firefox). Each page opens with nothing kept by the page's earlier runs.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
@@ -61,6 +62,7 @@ export function puppeteerPage(page) {
     waitState: (state, timeout) => waitState(page, state, timeout),
     evaluate: (fn, ...args) => page.evaluate(fn, ...args),
     click: (selector) => page.click(selector),
+    reload: () => page.reload(),
     requests: async () => page.requests || null,
     errors: async () => page.errors || null,
     close: () => page.close(),
@@ -160,8 +162,15 @@ async function launchWebKit(work) {
     throw new Error(`${error.message}${tail ? ` (log: ${tail})` : ''}`);
   }
 
-  // One window, navigated from page to page; a new page replaces the last.
+  // One window, navigated from page to page; a new page replaces the last. Before it, what the
+  // site's earlier pages kept is forgotten, from a page of the site that runs no program (the
+  // server's page for an address it does not have).
   const open = async (url) => {
+    const address = new URL(url);
+    if (address.protocol.startsWith('http')) {
+      await session.navigate(new URL('/velmarin-test-no-page', address).href);
+      await session.execute(() => { try { localStorage.clear(); } catch { /* refused: nothing kept */ } });
+    }
     await session.navigate('about:blank'); // a new fragment alone would not load the page again
     await session.navigate(url);
     return {
@@ -174,6 +183,10 @@ async function launchWebKit(work) {
       waitState: (state, timeout = stateTimeoutMs) => session.execute(pollState, state, timeout),
       evaluate: (fn, ...args) => session.execute(fn, ...args),
       click: (selector) => session.click(selector),
+      reload: async () => {
+        await session.navigate('about:blank');
+        await session.navigate(url);
+      },
       requests: () => session.execute(() => [...performance.getEntriesByType('navigation'),
                                               ...performance.getEntriesByType('resource')].map((e) => e.name)),
       errors: async () => null, // WebDriver's classic protocol has no page errors to listen to

@@ -1,7 +1,8 @@
 // Lessons made on the page, in Debian's chromium: a slip in the function mended on the form the
 // next key rebuilds at once, the lesson shared as a link that plays to the same picture in a new
-// page, a lesson too long for a link offered as its key file (downloaded through CDP), and Alt+N
-// after a slip starting afresh. Every picture is compared with velmarin-replay's --png.
+// page, a lesson too long for a link offered as its key file (downloaded through CDP), Alt+N
+// after a slip starting afresh, and storage the browser refuses, where the page keeps nothing to
+// go on with and works all the same. Every picture is compared with velmarin-replay's --png.
 // Prints "lesson: N passed, N failed" last; exits 1 when any failed.
 // Usage: node lesson_tests.mjs SITE_URL REPLAY CHROMIUM
 import { execFileSync } from 'node:child_process';
@@ -9,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import {
-  altKey, check, launch, lineText, pressKey, runSuite, said, shortSlide, typeKeys, waitState,
+  altKey, check, launch, lineText, pressKey, runSuite, said, shortSlide, typeKeys, viewport, waitState,
 } from './page_driver.mjs';
 import { canvasPicture, compare, replayWith, screenCheck } from './screen_compare.mjs';
 import { readPng } from './png.mjs';
@@ -140,6 +141,57 @@ test('a lesson too long for a link says so and offers its key file, which plays 
   check(page.errors.length === 0, `page errors: ${page.errors.join('; ')}`);
   await page.close();
 });
+
+// Storage refused as a private window or a page from disk may refuse it (even asking for it
+// throws), and storage that is full: the page keeps nothing, so a reload starts afresh, and no
+// error reaches the page.
+const refusals = [
+  {
+    what: 'refused outright',
+    refuse: () => Object.defineProperty(window, 'localStorage', {
+      configurable: true,
+      get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+    }),
+  },
+  {
+    what: 'full',
+    refuse: () => {
+      Storage.prototype.setItem = function () {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      };
+    },
+  },
+];
+for (const { what, refuse } of refusals) {
+  test(`storage ${what}: nothing is kept, and the page works`, async () => {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.setViewport(viewport);
+    await page.evaluateOnNewDocument(refuse);
+    await page.goto(siteUrl);
+    const keys = `${shortSlide}td`;
+    await typeKeys(page, keys);
+    await waitState(page, 'waiting');
+    await expectScreen(page, keys, 'the graph');
+    await page.reload();
+    await waitState(page, 'waiting');
+    await expectScreen(page, '', 'the title screen after a reload');
+    const kept = await page.evaluate(() => {
+      try {
+        return localStorage.length;
+      } catch {
+        return 0;
+      }
+    });
+    check(kept === 0, `${kept} items stored`);
+    await typeKeys(page, 'aa');
+    await waitState(page, 'waiting');
+    await expectScreen(page, 'aa', 'the form');
+    check(errors.length === 0, `page errors: ${errors.join('; ')}`);
+    await page.close();
+  });
+}
 
 await runSuite('lesson', tests, async () => {
   await browser.close();

@@ -86,9 +86,30 @@ export async function launchFirefox(firefox, work) {
   }), null);
 }
 
+// The page keeps the run on the device and goes on with it at the next visit: each new tab starts
+// with nothing kept, as on a device of its own, while a reload in it finds what the tab kept.
+// (window.name lasts as long as the tab, across its navigations: it names the page too.)
+function forgetKeptRuns() {
+  const tab = `velmarin-test-tab ${location.origin}${location.pathname}`;
+  if (window.name === tab) return;
+  window.name = tab;
+  try {
+    localStorage.clear();
+  } catch {
+    // storage refused: nothing is kept anyway
+  }
+}
+
 // Gives the browser open(url, viewport): a new tab at `url`, with every request and page error
-// recorded, in the viewport asked for, else one of `size` (null: the window's own).
+// recorded, in the viewport asked for, else one of `size` (null: the window's own). Every new tab
+// begins with nothing kept (forgetKeptRuns).
 function withOpen(browser, size) {
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async () => {
+    const page = await newPage();
+    await page.evaluateOnNewDocument(forgetKeptRuns);
+    return page;
+  };
   browser.open = async (url, chosen = size) => {
     const page = await browser.newPage();
     page.requests = [];
