@@ -34,7 +34,8 @@ std::string script_before_slip(std::string_view recorded) {
 }
 
 std::string kept_run(std::string_view recorded) {
-    if (recorded.empty()) return {};
+    // A long session is not copied into a file at each key only to be let go.
+    if (recorded.empty() || recorded.size() >= kept_run_max_chars) return {};
     std::string file = recorded_key_file(page_program_name, recorded);
     if (file.size() > kept_run_max_chars) return {};
     return file;
