@@ -149,6 +149,14 @@ int main(int argc, char** argv) {
     screen.set_idle_hook([&] { title.follow(screen, *program); });
     const velmarin::ProgramEnd end = velmarin::run_program(*program);
     const bool recorded = !recorder || write_record(*record_file, *line.options.record, recorder->script());
+    // The window ended from outside (the X server gone, the window destroyed): said, with the
+    // record kept all the same.
+    if (const std::string reason = screen.ending_reason(); !reason.empty()) {
+        std::cerr << program_name << ": " << reason;
+        if (recorder && recorded) std::cerr << "; the keys so far are recorded in " << *line.options.record;
+        std::cerr << '\n';
+        return exit_failed;
+    }
     switch (end) {
         case velmarin::ProgramEnd::quit:
         case velmarin::ProgramEnd::screen_gone:

@@ -204,6 +204,10 @@ SdlScreen::SdlScreen() : window_(std::make_unique<SdlWindow>()) {
         mode.refresh_rate > 0) {
         presentation_.set_refresh_s(1.0 / mode.refresh_rate);
     }
+    // On X the window can end from outside: the server gone, the window destroyed by another
+    // client. Either closes it, as the window manager's close does.
+    watch_x11_connection(w.window, x11_ending_);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     // A keyboard-only program: the mouse must not wake the idle wait.
     for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL}) {
         SDL_EventState(type, SDL_IGNORE);
@@ -213,6 +217,12 @@ SdlScreen::SdlScreen() : window_(std::make_unique<SdlWindow>()) {
 
 SdlScreen::~SdlScreen() {
     SdlWindow& w = *window_;
+    // With the X server gone SDL would wait for ever for the window to be unmapped, and a window
+    // another client destroyed cannot be destroyed again: there is nothing left to take down.
+    if (x11_ending_.connection_lost || x11_ending_.window_destroyed) {
+        if (hang_up_handled_) sigaction(SIGHUP, &hang_up_before_, nullptr);
+        return;
+    }
     drop_textures(w.picture);
     if (w.picture.renderer != nullptr) SDL_DestroyRenderer(w.picture.renderer);
     if (w.window != nullptr) SDL_DestroyWindow(w.window);
@@ -224,6 +234,12 @@ SdlScreen::~SdlScreen() {
 
 bool SdlScreen::is_open() const {
     return window_->picture.renderer != nullptr;
+}
+
+std::string SdlScreen::ending_reason() const {
+    if (x11_ending_.connection_lost) return "the connection to the X server was lost";
+    if (x11_ending_.window_destroyed) return "another program destroyed the window";
+    return {};
 }
 
 SDL_Window* SdlScreen::window() const {
@@ -270,6 +286,12 @@ void SdlScreen::handle_event(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             closed_ = true;
+            return;
+        case SDL_SYSWMEVENT:
+            if (x11_window_destroyed(window_->window, event.syswm.msg)) {
+                x11_ending_.window_destroyed = true;
+                closed_ = true;
+            }
             return;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/interactive_screen.h"
+#include "window/sdl_x11.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -45,6 +46,9 @@ public:
     SdlScreen& operator=(const SdlScreen&) = delete;
 
     bool is_open() const;
+    // Why the window ended from outside the program, where it did: "the connection to the X
+    // server was lost", "another program destroyed the window"; "" otherwise.
+    std::string ending_reason() const;
     SDL_Window* window() const;  // for tests that resize it or read its flags
     const std::string& open_error() const { return open_error_; }
 
@@ -69,7 +73,7 @@ public:
 protected:
     double now_s() const override;
     void take_events() override;
-    bool closed() const override { return closed_; }
+    bool closed() const override { return closed_ || x11_ending_.connection_lost; }
     void present_picture(bool with_cursor) override;
     // Any event wakes it, and a sleep with nothing to show lasts idle_wake_s at most.
     void sleep_until(double until_s, bool for_key) override;
@@ -94,6 +98,7 @@ private:
     bool text_repeat_ = false;
     unsigned key_presses_ = 0;
     bool closed_ = false;
+    X11Ending x11_ending_;
     std::function<void()> idle_hook_;
 };
 

@@ -34,16 +34,6 @@ done
 work=$(mktemp -d)
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb_display.sh"
 
-# Waits up to a generous limit for a command to succeed; the limit only stops a broken run.
-patiently() {
-  local tries=100
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
 # A display of its own on a free number: Xvfb chooses it and writes it to descriptor 3. On this
 # 1280x1024 desktop the first window is twice the picture's rows: 934x700, its 933x700 picture in
 # the top left corner.

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# Sourced by the real-window test and the idle measurement: a private Xvfb display and the
-# clean-up of the programs they start. The caller sets work (a scratch folder) first.
+# Sourced by the real-window tests and the idle measurement: a private Xvfb display, the
+# clean-up of the programs they start, and a patient wait. The caller sets work (a scratch folder) first.
 xvfb_pid=""
 velmarin_pid=""
 cleanup() {
@@ -9,6 +9,16 @@ cleanup() {
   rm -rf "${work:?the caller sets work}"
 }
 trap cleanup EXIT
+
+# Waits up to a generous limit for a command to succeed; the limit only stops a broken run.
+patiently() {
+  local tries=100
+  until "$@"; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.1
+  done
+}
 
 # Starts Xvfb on a free display number, which it writes to descriptor 3, and points SDL at it.
 # The server does not reset when its last client leaves, so that a program started just after
