@@ -60,6 +60,13 @@ bool InteractiveScreen::skip_lesson() {
     return hurried_;
 }
 
+bool InteractiveScreen::stop_lesson_here() {
+    if (!in_lesson_) return false;
+    keys_.stop_playing();
+    hurried_ = true;  // until the program asks for the next key, as after the lesson's last
+    return true;
+}
+
 void InteractiveScreen::play_at_once(std::string script) {
     play_lesson(std::move(script));
     skip_lesson();

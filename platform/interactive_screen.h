@@ -31,6 +31,9 @@ public:
     // Skip to the end: the rest of the lesson played at once, every wait returning at once. False
     // when no lesson is on.
     bool skip_lesson();
+    // Stop the lesson: the key being played finishes its work at once, the rest of the lesson is
+    // dropped, and the keys are the student's from the screen it reached. False when no lesson is on.
+    bool stop_lesson_here();
 
 protected:
     // --- The front end's side ---------------------------------------------------------------------

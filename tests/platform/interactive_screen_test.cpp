@@ -179,6 +179,22 @@ TEST(InteractiveScreen, SkipToTheEndPlaysTheRestOfTheLessonAtOnce) {
     }
 }
 
+// Stop the lesson: the key being played finishes its work at once, the rest of the lesson is
+// dropped, and the typed keys follow from there; the next key's work takes its time again.
+TEST(InteractiveScreen, StopTheLessonLeavesTheScreenItReached) {
+    LoggedScreen screen;
+    screen.play_lesson("abc");
+    screen.type("z");
+    std::string read = screen.read_key();  // a, whose work is the wait below
+    EXPECT_TRUE(screen.stop_lesson_here());
+    screen.wait_seconds(1.0);
+    read += screen.read_key();
+    screen.wait_seconds(1.0);
+    EXPECT_EQ(read, "az");
+    EXPECT_EQ(screen.clock, 1);
+    EXPECT_FALSE(screen.stop_lesson_here());
+}
+
 TEST(InteractiveScreen, AClosedScreenEndsTheRun) {
     LoggedScreen screen;
     screen.type("a");
