@@ -39,6 +39,10 @@ EM_ASYNC_JS(void, page_sleep, (double ms, int wake_on_key), {
 
 constexpr std::string_view ended_line = ended_text;
 constexpr std::string_view slip_line = slip_text;
+// On a touch device the line names the tap and the on-screen key instead.
+constexpr std::string_view ended_touch_line = "The program has ended. Tap the picture to start it again.";
+constexpr std::string_view slip_touch_line =
+    "The program has ended. Tap the picture to mend the function, or tap Start afresh.";
 constexpr std::string_view mended_line =
     "The form as you left it: mend the function, and Esc draws the graph.";
 constexpr std::string_view resumed_line =
@@ -46,7 +50,7 @@ constexpr std::string_view resumed_line =
 
 }  // namespace
 
-WebScreen::WebScreen() {
+WebScreen::WebScreen() : touch_device_(page_is_touch()) {
     page_connect(this);
     access_.connect(this);
 }
@@ -103,6 +107,7 @@ void WebScreen::waiting_for_key() {
     keep_.keep(recorded_keys());
     access_.waiting(model_, now_s(), false);
     explore_.waiting(model_);
+    touch_.waiting(model_, program());
     set_state(PageState::waiting);
 }
 
@@ -170,9 +175,14 @@ bool WebScreen::hold_until_key(bool after_slip) {
     ended_ = true;
     restart_ = false;
     afresh_ = false;
-    show_line(after_slip ? slip_line : ended_line);
+    if (touch_device_) {
+        show_line(after_slip ? slip_touch_line : ended_touch_line);
+    } else {
+        show_line(after_slip ? slip_line : ended_line);
+    }
     show_if_stale();
     access_.waiting(model_, now_s(), true);
+    touch_.ended(after_slip);
     set_state(PageState::ended);
     while (!restart_) {
         sleep_for_key();
@@ -183,6 +193,13 @@ bool WebScreen::hold_until_key(bool after_slip) {
     show_line("");
     set_state(PageState::busy);
     return after_slip && !afresh_;
+}
+
+void WebScreen::start_afresh() {
+    if (!ended_) return;
+    afresh_ = true;
+    restart_ = true;
+    page_wake();
 }
 
 void WebScreen::show_line(std::string_view text) {
@@ -285,6 +302,10 @@ EMSCRIPTEN_KEEPALIVE void velmarin_key_up(velmarin::WebScreen* screen, const cha
 
 EMSCRIPTEN_KEEPALIVE void velmarin_press(velmarin::WebScreen* screen, const char* name) {
     screen->press_named(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void velmarin_start_afresh(velmarin::WebScreen* screen) {
+    screen->start_afresh();
 }
 
 EMSCRIPTEN_KEEPALIVE void velmarin_skip_lesson(velmarin::WebScreen* screen) {

@@ -19,6 +19,7 @@
 #include "web/page_access.h"
 #include "web/page_explore.h"
 #include "web/page_keep.h"
+#include "web/page_touch.h"
 
 namespace velmarin {
 
@@ -57,6 +58,8 @@ public:
     // and returns at the next key, true when that asks for the form again as it was left (after a
     // slip in the function, any key but Alt+N). Keys typed before are dropped.
     bool hold_until_key(bool after_slip);
+    // The page's Start afresh key, while the program has ended: the title screen, as Alt+N.
+    void start_afresh();
     // The line under the picture: a message, or "" for the page's help.
     void show_line(std::string_view text);
     // The line shows `text`, and a screen reader hears it after the words of the screen the program
@@ -124,6 +127,8 @@ private:
     PictureRect fit_;
     PageAccess access_;
     PageExplore explore_;
+    PageTouch touch_;
+    bool touch_device_ = false;  // the line names on-screen keys and taps, not key chords
     PageState state_ = PageState::busy;
     bool ended_ = false;
     bool restart_ = false;

@@ -129,6 +129,7 @@ var velmarinAccess = (function () {
     if (onKey && (event.key === 'Enter' || event.key === ' ')) event.stopImmediatePropagation();
   }, true);
   document.getElementById('hear').addEventListener('click', hear);
+  document.getElementById('say-again').addEventListener('click', sayAgain);
 
   var access = {
     tone: null, // { points: [column, hz, ...], crossings: [column, ...], seconds }

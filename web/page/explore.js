@@ -21,6 +21,10 @@ var velmarinExplore = (function () {
   var settleMs = 300; // the point has stopped: a held key is said once, where it stops
   var hint = 'Explore: Alt+Shift+Left/Right a column, Alt+[ ] ten, Alt+, . points of interest, ' +
     'Alt+Shift+Up/Down the curve.';
+  // A finger's device has no chords: the on-screen keys are named instead.
+  if (window.matchMedia && window.matchMedia('(pointer: coarse)').matches) {
+    hint = 'Explore with the keys \u25c2 \u25b8 a column, \u21e4 \u21e5 points of interest, Next curve.';
+  }
   // By event.code, the same on every keyboard layout: the move's number in ExploreMove, whether
   // Shift is part of the chord, and whether a held key repeats it.
   var chords = {

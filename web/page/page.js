@@ -9,6 +9,7 @@
 // of the runner's --keys syntax split into its keys as the program reads them.
 var velmarin = (window.velmarin = {
   state: 'busy',
+  editRow: null, // { label, text, cursor, mode } while the row being edited is shown enlarged
   scriptKeys: function (script) {
     var size = Module.lengthBytesUTF8(script) + 1;
     var text = Module._malloc(size);
@@ -30,10 +31,25 @@ var velmarinPage = (function () {
   var page = document.getElementById('page');
   var stage = document.getElementById('stage');
   var line = document.getElementById('line');
+  var keysRow = document.getElementById('keys');
+  var shared = document.getElementById('shared');
+  // A finger's device: the line names the taps and on-screen keys, which its keyboard lacks chords for.
+  var touch = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
   // Without the keyboard lock Ctrl+T stays the browser's even in full screen: only Alt+T is named.
   var canLock = !!(navigator.keyboard && navigator.keyboard.lock);
-  var helpText = canLock ? line.textContent : line.getAttribute('data-without-lock');
+  var helpText = touch ? line.getAttribute('data-touch') : canLock ? line.textContent : line.getAttribute('data-without-lock');
   line.textContent = helpText;
+  var editRow = document.getElementById('edit-row');
+  var editLabel = document.getElementById('edit-label');
+  var editText = document.getElementById('edit-text');
+  var afreshButton = document.getElementById('afresh');
+  var pictureRows = 350;
+  var readableColumns = 80 * 8; // CSS px for the 80 columns at 8 px a character
+  var sidePx = 200; // the column beside the picture (page.css)
+  var stackedControlsPx = 100; // about the key row and the line under the picture, for the choice of layout
+  var ringPx = 4; // the stage's padding, where the focus ring goes (page.css)
+  var touchView = { anyKey: false, editing: false, label: '', text: '', cursor: 0, insert: true, afresh: false };
+  var narrow = false;
   var typing = document.getElementById('typing');
   var keyboardButton = document.getElementById('keyboard');
   var view = window.visualViewport;
@@ -74,11 +90,86 @@ var velmarinPage = (function () {
     page.style.height = fit ? view.height + 'px' : '';
   }
 
+  // The picture's height in an output of w by h pixels: the program's fit (platform/picture_fit.cpp),
+  // which the page follows before the program runs, so that the first frame has the final size.
+  function fitHeight(w, h) {
+    var area = Math.min(h, Math.floor((3 * w + 1) / 4));
+    var whole = Math.floor(area / pictureRows) * pictureRows;
+    return Math.max(0, whole >= 0.9 * area ? whole : area);
+  }
+  function fitWidth(h) { return Math.floor((4 * h + 1) / 3); }
+
+  // The layout follows the window without a soft keyboard (its layout viewport), so that a keyboard
+  // coming and going only resizes the picture: the keys beside it where that gives it more room.
+  function chooseLayout() {
+    var w = document.documentElement.clientWidth;
+    var h = document.documentElement.clientHeight;
+    var beside = fitHeight(w - sidePx - 2 * ringPx, h - 2 * ringPx) >=
+      fitHeight(w - 2 * ringPx, h - stackedControlsPx - 2 * ringPx);
+    page.classList.toggle('beside', beside);
+    var full = beside ? fitWidth(fitHeight(w - sidePx - 2 * ringPx, h - 2 * ringPx))
+      : fitWidth(fitHeight(w - 2 * ringPx, h - stackedControlsPx - 2 * ringPx));
+    page.classList.toggle('edit-room', touch || full < readableColumns);
+    var pad = beside ? Math.max(0, Math.floor((w - sidePx - full - 2 * ringPx) / 2)) : 0;
+    page.style.paddingLeft = page.style.paddingRight = pad ? pad + 'px' : '';
+  }
+
+  // The room for the picture, in CSS px: beside the column, or above the rows under it.
+  function room() {
+    if (page.classList.contains('beside')) return { w: stage.clientWidth - 2 * ringPx, h: page.clientHeight - 2 * ringPx };
+    var under = editRow.offsetHeight + keysRow.offsetHeight + line.offsetHeight + shared.offsetHeight;
+    return { w: page.clientWidth - 2 * ringPx, h: page.clientHeight - under - 2 * ringPx };
+  }
+
   function layout() {
     fitPage();
-    if (!screen) return;
+    chooseLayout();
     var ratio = window.devicePixelRatio || 1;
-    Module._velmarin_layout(screen, Math.floor(stage.clientWidth * ratio), Math.floor(stage.clientHeight * ratio));
+    var space = room();
+    var w = Math.max(0, Math.floor(space.w * ratio));
+    var h = Math.max(0, Math.floor(space.h * ratio));
+    if (screen) {
+      Module._velmarin_layout(screen, w, h);
+    } else {
+      var fitted = fitHeight(w, h);
+      placeCanvas(fitWidth(fitted), fitted, fitted > 0 && fitted % pictureRows === 0);
+    }
+  }
+
+  function placeCanvas(width, height, wholeRows) {
+    var ratio = window.devicePixelRatio || 1;
+    canvas.style.width = width / ratio + 'px';
+    canvas.style.height = height / ratio + 'px';
+    canvas.classList.toggle('whole-rows', !!wholeRows);
+    narrow = width / ratio < readableColumns;
+    showEditRow();
+  }
+
+  // --- For phones and tablets: taps that are keys, the row being edited -------------------------
+
+  function showEditRow() {
+    var shown = touchView.editing && narrow;
+    editRow.classList.toggle('shown', shown);
+    velmarin.editRow = shown ? { label: touchView.label, text: touchView.text, cursor: touchView.cursor,
+                                 mode: touchView.insert ? 'insert' : 'overwrite' } : null;
+    if (!shown) return;
+    var text = touchView.text.replace(/ +$/, '');
+    while (text.length <= touchView.cursor) text += ' ';
+    editLabel.textContent = touchView.label;
+    editText.textContent = '';
+    var cursor = document.createElement('span');
+    cursor.id = 'edit-cursor';
+    cursor.className = touchView.insert ? 'insert' : 'overwrite';
+    cursor.textContent = text[touchView.cursor];
+    editText.append(text.slice(0, touchView.cursor), cursor, text.slice(touchView.cursor + 1));
+    // The cursor stays in sight in a text longer than the row, with a few characters after it.
+    var after = cursor.offsetLeft - editText.offsetLeft + 4 * cursor.offsetWidth;
+    editText.scrollLeft = Math.max(0, after - editText.clientWidth);
+  }
+
+  // The program waits for any key (or has ended): a tap on the picture is that key.
+  function tapIsKey() {
+    return touchView.anyKey && velmarin.state !== 'busy';
   }
 
   function pressKey(name) {
@@ -154,9 +245,17 @@ var velmarinPage = (function () {
   });
   // A tap on the picture raises the soft keyboard (and makes no mouse events, whose click would
   // give the picture the focus); a mouse click only gives the picture the focus, as before.
+  // Where the program waits for any key, a tap or a click is that key: Enter.
   canvas.addEventListener('touchend', function (event) {
     event.preventDefault();
-    showKeyboard();
+    if (tapIsKey()) {
+      pressKey('enter');
+    } else {
+      showKeyboard();
+    }
+  });
+  canvas.addEventListener('click', function () {
+    if (tapIsKey()) pressKey('enter');
   });
 
   function toggleFullscreen() {
@@ -206,6 +305,8 @@ var velmarinPage = (function () {
       }
       if (button.id === 'fullscreen') {
         toggleFullscreen();
+      } else if (button === afreshButton) {
+        if (screen) Module._velmarin_start_afresh(screen);
       } else if (button.hasAttribute('data-key')) {
         pressKey(button.getAttribute('data-key'));
       }
@@ -223,9 +324,19 @@ var velmarinPage = (function () {
     view.addEventListener('resize', layout);
     view.addEventListener('scroll', fitPage);
   }
-  if (window.ResizeObserver) new ResizeObserver(layout).observe(stage);
+  // A mouse wheel turns the one row of keys sideways, which has no scroll bar.
+  keysRow.addEventListener('wheel', function (event) {
+    if (page.classList.contains('beside') || !event.deltaY || keysRow.scrollWidth <= keysRow.clientWidth) return;
+    keysRow.scrollLeft += event.deltaY;
+    event.preventDefault();
+  }, { passive: false });
+  // The page's own size, not the stage's, which follows the picture.
+  if (window.ResizeObserver) new ResizeObserver(layout).observe(page);
+
+  layout();
 
   return {
+    touch: touch,
     screen: function () { return screen; }, // the program's screen, for print.js
     connect: function (screenAddress) {
       screen = screenAddress;
@@ -247,11 +358,13 @@ var velmarinPage = (function () {
       }
       context.putImageData(picture, 0, 0, 0, first, width, rows);
     },
-    placeCanvas: function (width, height, wholeRows) {
-      var ratio = window.devicePixelRatio || 1;
-      canvas.style.width = width / ratio + 'px';
-      canvas.style.height = height / ratio + 'px';
-      canvas.classList.toggle('whole-rows', !!wholeRows);
+    placeCanvas: placeCanvas,
+    // From the program at each wait (PageTouch): whether a tap is a key, the row being edited, and
+    // whether Start afresh applies.
+    showTouch: function (view) {
+      touchView = view;
+      afreshButton.hidden = !view.afresh;
+      showEditRow();
     },
     sleep: function (ms, wakeOnKey, resolve) {
       sleeping = { timer: ms >= 0 ? setTimeout(finishSleep, ms) : 0, wakeOnKey: wakeOnKey, resolve: resolve };

@@ -222,7 +222,7 @@ test('the on-screen keys: names with their text, Tab order with a visible focus,
   const names = ['Keyboard, type with the device\'s own keyboard', 'Esc done', 'Enter toggle choice', 'Up arrow, previous entry', 'Down arrow, next entry',
     'Left arrow, cursor left', 'Right arrow, cursor right', 'Ins insert or overwrite', 'Del delete character',
     'Backspace delete character before the cursor', '^G delete character', '^T delete to end of line',
-    '^V insert or overwrite', 'Full screen', 'Hear the graph', 'Share lesson'];
+    '^V insert or overwrite', 'Full screen', 'Hear the graph', 'Say it again', 'Share lesson'];
   for (const size of [undefined, phone]) {
     const page = await browser.open(siteUrl, size);
     await typeKeys(page, 'aa');

@@ -368,6 +368,50 @@ test('after quit or an error the last screen stays; the next key starts afresh, 
   }
 });
 
+// Where the program waits for any key a click (or a tap) on the picture is that key, Enter;
+// elsewhere it is no key. `then` is the runner's keys for the screen after the click.
+const integral = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{down}-2.5{down}2.5{esc}i';
+test('a click on the picture where any key goes on is a key: title, help, the integral, the end', async (engine) => {
+  const cases = [
+    { what: 'the title screen', keys: '', then: '{enter}' },
+    { what: 'the help page', keys: 'a', then: 'a{enter}' },
+    { what: 'the integral\'s report', keys: integral, then: `${integral}{enter}` },
+    { what: 'the end after quit', keys: 'aa{up}{enter}{esc}', state: 'ended', then: '' },
+    { what: 'the end after an error', keys: 'aasin({esc}', state: 'ended', then: 'aasin(' },
+    { what: 'the form, where a click is no key', keys: 'aa', then: 'aa' },
+  ];
+  for (const { what, keys, state, then } of cases) {
+    const page = await engine.open(siteUrl);
+    await typeKeys(page, keys);
+    await page.waitState(state || 'waiting');
+    await page.click('#screen');
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    await page.waitState('waiting');
+    await expectScreen(page, then, `${what}, clicked`);
+    await page.close();
+  }
+});
+
+test('the on-screen Say it again and Start afresh keys do what Alt+R and Alt+N do', async (engine) => {
+  const page = await engine.open(siteUrl);
+  await typeKeys(page, 'aa{down}');
+  await page.waitState('waiting');
+  const lastSaid = () => page.evaluate(() => window.velmarinAccess.log.length);
+  const before = await lastSaid();
+  await page.click('#say-again');
+  const again = await page.evaluate(() => window.velmarinAccess.log.at(-1));
+  check((await lastSaid()) === before + 1 && again.includes('a = 0'), `Say it again said "${again}"`);
+  check((await page.evaluate(() => document.getElementById('afresh').hidden)), 'Start afresh shows on the form');
+  await typeKeys(page, '{up}sin({esc}');
+  await page.waitState('ended');
+  check(!(await page.evaluate(() => document.getElementById('afresh').hidden)), 'no Start afresh after an error');
+  await page.click('#afresh');
+  await page.waitState('waiting');
+  await expectScreen(page, '', 'the title screen after Start afresh');
+  check((await page.evaluate(() => document.getElementById('afresh').hidden)), 'Start afresh shows on the title');
+  await page.close();
+});
+
 // The notes on a function's text, said and on the line as its entry is left and as its graph opens.
 test('the page notes what a function\'s text will not mean: pi, 2x, sinx', async (engine) => {
   const cases = [

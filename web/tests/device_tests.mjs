@@ -1,9 +1,11 @@
 // The page on phones and tablets, in Debian's chromium with touch emulation: soft keyboards'
 // text (no key events, Android's keydown "Unidentified" before it, composed words, deleting),
-// the page fitted above a soft keyboard, a lesson's line, and the site installed and offline.
+// the page's layout in both orientations with a soft keyboard up and down (no layout shift), the
+// row being edited shown enlarged, taps that are keys, a lesson's line, and the site installed
+// and offline.
 // Prints "devices: N passed, N failed" last; exits 1 when any failed.
 // Usage: node device_tests.mjs SITE_URL WEB_BUILD REPLAY CHROMIUM (VELMARIN_WEB_ONLY=text: only those tests)
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -18,6 +20,15 @@ if (!chromium) {
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'velmarin-devices-'));
 const expectScreen = screenCheck(replayWith(replayProgram, work));
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const device = (width, height, deviceScaleFactor) => ({ width, height, deviceScaleFactor, isMobile: true, hasTouch: true });
+// Phone and tablet, each way up, with the part a soft keyboard leaves in view.
+const devices = [
+  { what: 'phone, portrait', size: device(390, 844, 3), keyboardUp: 500 },
+  { what: 'phone, landscape', size: device(844, 390, 3), keyboardUp: 190 },
+  { what: 'tablet, portrait', size: device(820, 1180, 2), keyboardUp: 780 },
+  { what: 'tablet, landscape', size: device(1180, 820, 2), keyboardUp: 420 },
+  { what: 'desktop', size: { width: 1000, height: 800 }, keyboardUp: 800 },
+];
 
 const browser = await launch(chromium, work);
 
@@ -126,6 +137,9 @@ function test(name, body) {
 test('a tap on the picture raises the soft keyboard; the Keyboard key and a tap elsewhere lower it', async () => {
   const page = await openPhone();
   check((await focused(page)) === 'screen', 'the picture has not the focus at first');
+  await pressKey(page, 'a');
+  await pressKey(page, 'a');
+  await waitState(page, 'waiting'); // the form, where a tap is no key
   await tapPicture(page);
   check((await focused(page)) === 'typing', `a tap on the picture focused ${await focused(page)}`);
   const pressed = () => page.$eval('#keyboard', (b) => b.getAttribute('aria-pressed'));
@@ -152,7 +166,7 @@ for (const keyboard of keyboards) {
   for (const typing of typings) {
     test(`${keyboard.what}: ${typing.what}, each key once, equals the runner's`, async () => {
       const page = await openPhone();
-      await tapPicture(page);
+      await page.tap('#keyboard'); // the title screen, where a tap on the picture is a key
       await softType(page, keyboard, typing.steps);
       await expectScreen(page, typing.keys, typing.what);
       check(page.errors.length === 0, `page errors: ${page.errors.join('; ')}`);
@@ -163,7 +177,7 @@ for (const keyboard of keyboards) {
 
 test('a composed word changed before it is committed: the keys follow each change', async () => {
   const page = await openPhone();
-  await tapPicture(page);
+  await page.tap('#keyboard');
   await softType(page, keyboards[0], ['a', 'a']);
   for (const text of ['s', 'si', 'sin', 'si', 'sit']) {
     await page.cdp.send('Input.imeSetComposition', { text, selectionStart: text.length, selectionEnd: text.length });
@@ -210,6 +224,239 @@ test('with a soft keyboard over the lower part, the picture and the keys fit in 
     check(seen.h > 100 && Math.abs(3 * seen.w - 4 * seen.h) <= 3, `${what}: the picture is ${seen.w}x${seen.h}`);
   }
   await page.close();
+});
+
+// --- The layout on phones and tablets -------------------------------------------------------------
+
+// A page whose visualViewport the test sets, as a browser reports a soft keyboard, and whose layout
+// shifts are kept from the start (window.shifts).
+async function openWithView(url, size) {
+  const page = await browser.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.evaluateOnNewDocument((w, h) => {
+    const view = new EventTarget();
+    Object.assign(view, { width: w, height: h, offsetLeft: 0, offsetTop: 0, scale: 1 });
+    Object.defineProperty(window, 'visualViewport', { configurable: true, get: () => view });
+    window.shifts = [];
+    new PerformanceObserver((list) => {
+      for (const entry of list.getEntries()) {
+        window.shifts.push({ value: entry.value, nodes: entry.sources.map((s) => s.node && (s.node.id || s.node.nodeName)) });
+      }
+    }).observe({ type: 'layout-shift', buffered: true });
+  }, size.width, size.height);
+  await page.setViewport(size);
+  await page.goto(url);
+  await waitState(page, 'waiting');
+  return page;
+}
+
+// The part in view made `height` px high, as a soft keyboard comes or goes; then where things are.
+function setView(page, height) {
+  return page.evaluate(async (h) => {
+    if (h !== null) {
+      window.visualViewport.height = h;
+      window.visualViewport.dispatchEvent(new Event('resize'));
+    }
+    const frame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+    await frame();
+    await frame();
+    await frame();
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+    };
+    const canvas = box(document.getElementById('screen'));
+    const buttons = [...document.querySelectorAll('#keys > :not([hidden])')].map(box);
+    const line = box(document.getElementById('line'));
+    return {
+      view: { w: window.visualViewport.width, h: window.visualViewport.height },
+      canvas: { x: canvas.left, y: canvas.top, w: canvas.width, h: canvas.height, right: canvas.right, bottom: canvas.bottom },
+      keys: box(document.getElementById('keys')), buttons, line,
+      shifts: window.shifts.slice(),
+    };
+  }, height);
+}
+
+// The picture's height in w by h CSS px, as the program fits it (4:3, whole rows when they fill
+// nine tenths) in device pixels; the stage keeps 4 px for the focus ring around it.
+function fittedHeight(w, h, ratio) {
+  const [dw, dh] = [Math.floor((w - 8) * ratio), Math.floor((h - 8) * ratio)];
+  const area = Math.min(dh, Math.floor((3 * dw + 1) / 4));
+  const whole = Math.floor(area / 350) * 350;
+  return (whole >= 0.9 * area ? whole : area) / ratio;
+}
+
+test('phones and tablets, either way up, keyboard up or down: the picture\'s share, the keys in view, no layout shift', async () => {
+  for (const { what, size, keyboardUp } of devices) {
+    for (const url of [siteUrl, `file://${path.join(webBuild, 'velmarin.html')}`]) {
+      const page = await openWithView(url, { deviceScaleFactor: 1, ...size });
+      const seen = [];
+      for (const height of [null, keyboardUp, size.height]) seen.push(await setView(page, height));
+      for (const at of seen) {
+        const where = `${what}, ${at.view.w}x${at.view.h} in view (${url.slice(0, 5)})`;
+        const { canvas, view } = at;
+        // At least 60% of the height in view, or the whole width, whichever is less.
+        const least = Math.min(0.6 * view.h, fittedHeight(view.w, 1e6, size.deviceScaleFactor || 1));
+        check(canvas.h >= least - 0.5, `${where}: the picture is ${canvas.w}x${canvas.h}, under ${least}`);
+        check(Math.abs(3 * canvas.w - 4 * canvas.h) <= 3, `${where}: the picture is ${canvas.w}x${canvas.h}`);
+        check(canvas.x >= 0 && canvas.right <= view.w + 0.5 && canvas.y >= 0 && canvas.bottom <= view.h + 0.5,
+              `${where}: the picture lies at ${JSON.stringify(canvas)}`);
+        // The keys fold into one row under the picture, or stand beside it; their box is in view.
+        const oneRow = at.buttons.every((b) => Math.abs(b.top - at.buttons[0].top) < 1) && at.keys.top >= canvas.bottom;
+        const beside = at.keys.left >= canvas.right;
+        check(oneRow || beside, `${where}: the keys neither in one row nor beside the picture`);
+        check(at.keys.top >= 0 && at.keys.top + 40 <= view.h && at.line.bottom <= view.h + 0.5,
+              `${where}: the keys at ${at.keys.top}, the line down to ${at.line.bottom}`);
+      }
+      const shifts = seen.at(-1).shifts;
+      check(shifts.length === 0, `${what}: layout shifts ${JSON.stringify(shifts)}`);
+      // Pinch zoom stays the student's.
+      const zoom = await page.evaluate(() => [document.querySelector('meta[name="viewport"]').content,
+                                               getComputedStyle(document.body).touchAction,
+                                               getComputedStyle(document.getElementById('screen')).touchAction]);
+      check(!/user-scalable|maximum-scale/.test(zoom[0]) && !zoom.slice(1).includes('none'), `${what}: zoom ${zoom}`);
+      check(page.errors.length === 0, `page errors: ${page.errors.join('; ')}`);
+      await page.close();
+    }
+  }
+});
+
+test('on a touch device the line names taps and on-screen keys, not Ctrl or Alt chords', async () => {
+  const screens = [
+    { what: 'the title screen', keys: '' },
+    { what: 'a graph', keys: 'aasin x{esc}' },
+    { what: 'the end after an error', keys: 'aasin({esc}', state: 'ended', names: 'Start afresh' },
+    { what: 'the end after quit', keys: 'aa{up}{enter}{esc}', state: 'ended', names: 'Tap the picture' },
+  ];
+  for (const { what, keys, state, names } of screens) {
+    const page = await openPhone();
+    await typeKeysOf(page, keys);
+    await waitState(page, state || 'waiting');
+    const line = await page.$eval('#line', (l) => l.textContent);
+    check(!/Ctrl|Alt/.test(line) && line.length > 0, `${what}: the line reads "${line}"`);
+    if (names) check(line.includes(names), `${what}: the line reads "${line}"`);
+    await page.close();
+  }
+});
+
+async function typeKeysOf(page, script) {
+  for (const key of await page.evaluate((s) => window.velmarin.scriptKeys(s), script)) {
+    await waitState(page, 'waiting');
+    await pressKey(page, key);
+  }
+}
+
+// The runner's text rows for a key script.
+function replayRows(keys) {
+  const file = path.join(work, 'replay.txt');
+  execFileSync(replayProgram, ['--keys', keys, '--text', file]);
+  return fs.readFileSync(file, 'utf8').split('\n');
+}
+
+test('while an entry is edited on a narrow picture its row shows enlarged above the keys, as the runner\'s text', async () => {
+  // row and column: where the runner's --text shows the entry, from 1.
+  const cases = [
+    { keys: 'aasin x{left}{left}', label: 'f(x) =', row: 4, column: 23, cursor: 3, mode: 'insert' },
+    { keys: 'aasin(x)+1{ins}{left}', label: 'f(x) =', row: 4, column: 23, cursor: 7, mode: 'overwrite' },
+    { keys: 'aa{down}{down}{down}{down}{down}-12{left}', label: 'min x =', row: 8, column: 17, cursor: 2, mode: 'insert' },
+    { keys: 'aa{down}{down}{down}{down}{down}{down}{down}{down}{down}2', label: 'n =', row: 12, column: 30, cursor: 1, mode: 'insert' },
+  ];
+  for (const size of [devices[0].size, devices[1].size]) {
+    for (const c of cases) {
+      const page = await openWithView(siteUrl, size);
+      await typeKeysOf(page, c.keys);
+      await waitState(page, 'waiting');
+      const seen = await page.evaluate(() => {
+        const row = document.getElementById('edit-row');
+        const cursor = document.getElementById('edit-cursor');
+        const text = document.getElementById('edit-text');
+        return {
+          shown: window.velmarin.editRow, visible: getComputedStyle(row).visibility === 'visible',
+          label: document.getElementById('edit-label').textContent, text: text.textContent,
+          before: text.firstChild.textContent, mode: cursor.className,
+          rowBottom: row.getBoundingClientRect().bottom, keysTop: document.getElementById('keys').getBoundingClientRect().top,
+          fontPx: parseFloat(getComputedStyle(text).fontSize),
+          cellPx: document.getElementById('screen').getBoundingClientRect().width / 80,
+        };
+      });
+      const where = `${size.width}x${size.height}, ${c.keys}`;
+      check(seen.cellPx < 8 && seen.shown && seen.visible, `${where}: the row is not shown (${seen.cellPx} px a character)`);
+      const runner = replayRows(c.keys)[c.row - 1].slice(c.column - 1);
+      check(runner.startsWith(seen.shown.text.replace(/ +$/, '')) && seen.shown.text.trim() !== '',
+            `${where}: the row shows "${seen.shown.text}", the runner "${runner}"`);
+      check(seen.label === c.label && seen.shown.cursor === c.cursor && seen.before.length === c.cursor &&
+            seen.mode === c.mode && seen.shown.mode === c.mode,
+            `${where}: ${JSON.stringify(seen)}`);
+      check(seen.text.replace(/ +$/, '') === seen.shown.text.replace(/ +$/, ''), `${where}: the row's text "${seen.text}"`);
+      check(seen.rowBottom <= seen.keysTop + 0.5 && seen.fontPx >= 16, `${where}: the row is not above the keys, or small`);
+      await page.close();
+    }
+  }
+  // A picture of 8 px a character or more needs no second row.
+  const page = await openWithView(siteUrl, devices[2].size);
+  await typeKeysOf(page, cases[0].keys);
+  await waitState(page, 'waiting');
+  check((await page.evaluate(() => window.velmarin.editRow)) === null, 'the tablet shows the row again');
+  await page.close();
+});
+
+// The title, the help page, the integral's report and the end wait for any key: a tap there is
+// one (Enter), and the page then shows the runner's picture for the same keys.
+const integral = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{down}-2.5{down}2.5{esc}i';
+test('a tap on the picture where any key goes on is that key, and raises no keyboard', async () => {
+  const cases = [
+    { what: 'the title screen', keys: '', then: '{enter}' },
+    { what: 'the help page', keys: 'a', then: 'a{enter}' },
+    { what: 'the integral\'s report', keys: integral, then: `${integral}{enter}` },
+    { what: 'the end after quit', keys: 'aa{up}{enter}{esc}', state: 'ended', then: '' },
+    { what: 'the end after an error', keys: 'aasin({esc}', state: 'ended', then: 'aasin(' },
+  ];
+  for (const { what, keys, state, then } of cases) {
+    const page = await openPhone();
+    await typeKeysOf(page, keys);
+    await waitState(page, state || 'waiting');
+    await tapPicture(page);
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    await waitState(page, 'waiting');
+    await expectScreen(page, then, `${what}, tapped`);
+    check((await focused(page)) !== 'typing', `${what}: the tap raised the soft keyboard`);
+    await page.close();
+  }
+});
+
+test('the focus ring lies around the picture, outside it and in view', async () => {
+  for (const size of [phone, null]) {
+    const page = size ? await openPhone() : await browser.open(siteUrl);
+    await waitState(page, 'waiting');
+    await page.keyboard.press('Tab');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const seen = await page.evaluate(() => {
+      const canvas = document.getElementById('screen');
+      const style = getComputedStyle(canvas);
+      const box = canvas.getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      const offset = parseFloat(style.outlineOffset);
+      const width = parseFloat(style.outlineWidth);
+      return {
+        focused: document.activeElement === canvas && canvas.matches(':focus-visible'), style: style.outlineStyle,
+        offset, width, box: [box.left, box.top, box.right, box.bottom],
+        // The ring's outer edge, inside the stage that clips it.
+        outer: [box.left - offset - width, box.top - offset - width, box.right + offset + width, box.bottom + offset + width],
+        stage: [stage.left, stage.top, stage.right, stage.bottom],
+      };
+    });
+    const where = size ? 'phone' : 'desktop';
+    check(seen.focused && seen.style !== 'none' && seen.width >= 2, `${where}: ${JSON.stringify(seen)}`);
+    // The outline is drawn from offset to offset + width outside the border box: none of it on the picture.
+    check(seen.offset >= 0, `${where}: the ring lies ${-seen.offset} px inside the picture`);
+    check(seen.outer[0] >= seen.stage[0] - 0.5 && seen.outer[1] >= seen.stage[1] - 0.5 &&
+          seen.outer[2] <= seen.stage[2] + 0.5 && seen.outer[3] <= seen.stage[3] + 0.5,
+          `${where}: the ring ${seen.outer} is clipped by the stage ${seen.stage}`);
+    await page.close();
+  }
 });
 
 test('while a lesson plays the line counts its keys, and keys typed meanwhile come after it', async () => {
