@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/key_queue.h"
 #include "platform/key_script.h"
 #include "platform/named_keys.h"
 #include "web/announcer.h"
@@ -89,9 +90,16 @@ std::string WebScreen::read_key() {
     return key;
 }
 
+namespace {
+// The lesson's own keys, named on the line while it plays.
+constexpr std::string_view lesson_keys_chords = "Alt+S skips to the end, Alt+X stops it.";
+constexpr std::string_view lesson_keys_touch = "Skip to the end, or Stop the lesson.";
+}  // namespace
+
 void WebScreen::show_lesson_line() {
     show_line("Playing a lesson: " + std::to_string(lesson_read_) + " of " + std::to_string(lesson_keys_) +
-              " keys; your keys follow it");
+              " keys; your keys follow it. " +
+              std::string(touch_device_ ? lesson_keys_touch : lesson_keys_chords));
 }
 
 void WebScreen::wait_seconds(double seconds) {
@@ -134,6 +142,17 @@ void WebScreen::type_lesson(std::string script) {
 void WebScreen::skip_to_end() {
     if (lesson_keys_ == 0 || !skip_lesson()) return;
     show_skip(false);
+    page_wake_now();
+}
+
+void WebScreen::stop_the_lesson() {
+    if (lesson_keys_ == 0 || !stop_lesson_here()) return;
+    const std::string stopped = "The lesson was stopped after " + std::to_string(lesson_read_) + " of " +
+                                std::to_string(lesson_keys_) + " keys; the keys are yours from here.";
+    lesson_keys_ = 0;
+    show_skip(false);
+    announce_line(stopped);
+    line_held_ = true;  // until the student's first key
     page_wake_now();
 }
 
@@ -312,12 +331,21 @@ EMSCRIPTEN_KEEPALIVE void velmarin_skip_lesson(velmarin::WebScreen* screen) {
     screen->skip_to_end();
 }
 
+EMSCRIPTEN_KEEPALIVE void velmarin_stop_lesson(velmarin::WebScreen* screen) {
+    screen->stop_the_lesson();
+}
+
 EMSCRIPTEN_KEEPALIVE void velmarin_type_text(velmarin::WebScreen* screen, const char* text) {
     screen->type_text(text);
 }
 
 EMSCRIPTEN_KEEPALIVE void velmarin_layout(velmarin::WebScreen* screen, int out_w, int out_h) {
     screen->layout(out_w, out_h);
+}
+
+// How many typed keys may wait: the page reads no more of a pasted text than that.
+EMSCRIPTEN_KEEPALIVE int velmarin_typeahead_keys() {
+    return static_cast<int>(velmarin::typeahead_max_keys);
 }
 
 // How many bytes the key at byte `at` of a key script takes: the page's outside checks split a

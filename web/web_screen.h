@@ -50,6 +50,9 @@ public:
     // Skip to the end (the page's key and Alt+S): the rest of the lesson at once, as mend plays
     // its keys, to the picture of the whole lesson; keys typed meanwhile still follow it.
     void skip_to_end();
+    // Stop the lesson (the page's key and Alt+X): the screen the lesson reached, the keys the
+    // student's from there.
+    void stop_the_lesson();
     // The keys of a valid key script that rebuild the form after a slip, read before any typed
     // one and at once: waits return at once. Then the line says the form is back, until the
     // student's first key.

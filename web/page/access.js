@@ -116,7 +116,13 @@ var velmarinAccess = (function () {
 
   // Alt+H, Alt+R and Alt+P are the page's; Enter and Space on an on-screen key press that key, not
   // the program's Enter or blank.
+  // Only the user's own input acts: a page script's made-up events do nothing.
+  function trusted(action) {
+    return function (event) { if (event.isTrusted) action(); };
+  }
+
   window.addEventListener('keydown', function (event) {
+    if (!event.isTrusted) return;
     var chord = event.altKey && !event.ctrlKey && !event.metaKey && !event.shiftKey;
     var action = chord && Object.prototype.hasOwnProperty.call(chords, event.code) ? chords[event.code] : null;
     if (action) {
@@ -128,8 +134,8 @@ var velmarinAccess = (function () {
     var onKey = event.target && event.target.tagName === 'BUTTON';
     if (onKey && (event.key === 'Enter' || event.key === ' ')) event.stopImmediatePropagation();
   }, true);
-  document.getElementById('hear').addEventListener('click', hear);
-  document.getElementById('say-again').addEventListener('click', sayAgain);
+  document.getElementById('hear').addEventListener('click', trusted(hear));
+  document.getElementById('say-again').addEventListener('click', trusted(sayAgain));
 
   var access = {
     tone: null, // { points: [column, hz, ...], crossings: [column, ...], seconds }

@@ -56,7 +56,9 @@ var velmarinExplore = (function () {
     if (!event.repeat || chord.repeats) explore(chord.move);
   }, true);
   Array.prototype.forEach.call(buttons, function (button) {
-    button.addEventListener('click', function () { explore(Number(button.getAttribute('data-explore'))); });
+    button.addEventListener('click', function (event) {
+      if (event.isTrusted) explore(Number(button.getAttribute('data-explore')));
+    });
   });
 
   // The layer has the picture's box, wherever the page's fit puts it.

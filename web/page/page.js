@@ -10,15 +10,29 @@
 var velmarin = (window.velmarin = {
   state: 'busy',
   editRow: null, // { label, text, cursor, mode } while the row being edited is shown enlarged
+  // The program reads bytes; the keys are cut from the script's code points: where each byte of
+  // its UTF-8 text starts in the script, a character outside the keys' range is one key whole.
   scriptKeys: function (script) {
     var size = Module.lengthBytesUTF8(script) + 1;
     var text = Module._malloc(size);
+    if (!text) throw new RangeError('no memory for a script of ' + size + ' bytes');
     Module.stringToUTF8(script, text, size);
+    var index = [];
+    for (var j = 0; j < script.length;) {
+      var point = script.codePointAt(j);
+      var units = point > 0xffff ? 2 : 1;
+      var bytes = point < 0x80 ? 1 : point < 0x800 ? 2 : point < 0x10000 ? 3 : 4;
+      for (var b = 0; b < bytes; ++b) index.push(b === 0 ? j : -1);
+      j += units;
+    }
+    index.push(script.length);
     var keys = [];
     for (var at = 0; at < size - 1;) {
       var length = Module._velmarin_key_length(text, at);
-      keys.push(script.slice(at, at + length));
-      at += length;
+      var end = at + length;
+      while (index[end] < 0) ++end; // within a character: to its end
+      keys.push(script.slice(index[at], index[end]));
+      at = end;
     }
     Module._free(text);
     return keys;
@@ -176,10 +190,13 @@ var velmarinPage = (function () {
     if (screen) Module._velmarin_press(screen, strings(name, '')[0]);
   }
 
+  // Text of any size: no more of it is read than keys may wait, and the memory is checked.
   function typeText(text) {
     if (!screen || !text) return;
+    text = text.slice(0, Module._velmarin_typeahead_keys());
     var size = Module.lengthBytesUTF8(text) + 1;
     var at = Module._malloc(size);
+    if (!at) return;
     Module.stringToUTF8(text, at, size);
     Module._velmarin_type_text(screen, at);
     Module._free(at);
@@ -223,9 +240,9 @@ var velmarinPage = (function () {
     if (event.isTrusted) afterEdit(); // only what the user typed
   });
   typing.addEventListener('compositionstart', function () { composing = true; });
-  typing.addEventListener('compositionend', function () {
+  typing.addEventListener('compositionend', function (event) {
     composing = false;
-    afterEdit();
+    if (event.isTrusted) afterEdit(); // only what the user composed
   });
 
   function showKeyboard() {
@@ -276,6 +293,7 @@ var velmarinPage = (function () {
   window.addEventListener('keydown', function (event) {
     keyedText = '';
     if (!screen || !event.isTrusted || event.isComposing) return; // only the user's own keys
+    if (event.target.id === 'answer-key') return; // Space ticks the print choice, not the program
     var at = strings(event.key || '', event.code || '');
     var taken = Module._velmarin_key_down(screen, at[0], at[1], event.ctrlKey, event.altKey, event.metaKey,
                                           event.repeat);
@@ -386,11 +404,13 @@ var Module = {
   // A reload would keep a lesson that stopped the program: the link starts the page without it.
   onAbort: function (what) {
     velmarin.state = 'ended';
-    velmarinPage.setLine('The program stopped: ' + what + '. ');
+    var reason = String(what || '').trim() || 'it met a fault it cannot go on from';
+    var said = 'The program stopped: ' + reason + '. ';
+    velmarinPage.setLine(said);
+    if (window.velmarinAccess) velmarinAccess.say(said + 'Reload the page without its lesson to start again.');
     var again = document.createElement('a');
     again.href = location.href.split('#')[0];
     again.textContent = 'Start it again without a lesson.';
     document.getElementById('line').appendChild(again);
   },
 };
-    if (event.target.id === 'answer-key') return; // Space ticks the print choice, not the program

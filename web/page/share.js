@@ -16,12 +16,12 @@ var velmarinShare = (function () {
   }
 
   window.addEventListener('keydown', function (event) {
-    if (!(event.altKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyL')) return;
+    if (!event.isTrusted || !(event.altKey && !event.ctrlKey && !event.metaKey && event.code === 'KeyL')) return;
     event.preventDefault();
     event.stopImmediatePropagation();
     if (!event.repeat) share();
   }, true);
-  document.getElementById('share').addEventListener('click', share);
+  document.getElementById('share').addEventListener('click', function (event) { if (event.isTrusted) share(); });
 
   // The words, then the link; both as text, never as markup.
   function showBelow(words, link) {

@@ -144,6 +144,45 @@ test('a #keys= link too long to play is refused, and the page starts without it'
 
 // The rest of a lesson at once, as the runner draws it: a tangent slide of many seconds is over as
 // soon as it is skipped, and a key typed during the lesson still comes after it.
+// Stop the lesson: the slide of its key t ends at once, the keys after it are dropped, and the
+// screen is the one the lesson reached, the keys the student's from there.
+const stopWays = [
+  { how: 'Alt+X', stop: (page) => page.chord(['Alt'], 'x') },
+  { how: 'its on-screen key', stop: (page) => page.click('#stop-lesson') },
+];
+for (const way of stopWays) {
+  test(`Stop the lesson (${way.how}) leaves the student at the screen it reached`, async (engine) => {
+    const reached = `${sinCurve}t`;
+    const page = await engine.open(`${siteUrl}#keys=${encodeURIComponent(`${reached}dd`)}`);
+    const keys = (await page.evaluate((s) => window.velmarin.scriptKeys(s), reached)).length;
+    // The lesson's t read, its slide under way.
+    await page.evaluate((at) => new Promise((resolve) => {
+      (function poll() {
+        if (document.getElementById('line').textContent.startsWith(`Playing a lesson: ${at} of `)) resolve();
+        else setTimeout(poll, 5);
+      })();
+    }), keys);
+    check(!(await page.evaluate(() => document.getElementById('stop-lesson').hidden)), 'no Stop the lesson while it plays');
+    await way.stop(page);
+    await page.waitState('waiting');
+    await expectScreen(page, reached, 'the screen the lesson reached when stopped');
+    const after = await page.evaluate(() => ({
+      hidden: document.getElementById('stop-lesson').hidden && document.getElementById('skip').hidden,
+      line: document.getElementById('line').textContent,
+      said: window.velmarinAccess.log[window.velmarinAccess.log.length - 1],
+    }));
+    const stopped = `The lesson was stopped after ${keys} of ${keys + 2} keys; the keys are yours from here.`;
+    // Said; on the line under the explore keys' names, which a graph that stands shows over it.
+    check(after.hidden && after.said.endsWith(stopped) && !after.line.startsWith('Playing'),
+          `after the stop: ${JSON.stringify(after)}`);
+    await page.press('q');
+    await page.waitState('waiting');
+    await expectScreen(page, `${reached}q`, 'the student\'s key after the stop');
+    await checkNoErrors(page);
+    await page.close();
+  });
+}
+
 const skipWays = [
   { how: 'Alt+S', skip: (page) => page.chord(['Alt'], 's') },
   { how: 'its on-screen key', skip: (page) => page.click('#skip') },
@@ -263,12 +302,43 @@ test('key events the browser did not make from real input are not keys', async (
       }
     }
   });
+  // Nor do made-up compositions, the page's own chords (hear, share, say again) or its keys' clicks.
+  const said = await page.evaluate(() => {
+    const typing = document.getElementById('typing');
+    typing.value = 'aa';
+    typing.dispatchEvent(new CompositionEvent('compositionstart', { data: '' }));
+    typing.dispatchEvent(new CompositionEvent('compositionend', { data: 'aa' }));
+    const before = window.velmarinAccess.log.length;
+    for (const code of ['KeyH', 'KeyL', 'KeyR', 'KeyP']) {
+      window.dispatchEvent(new KeyboardEvent('keydown', { key: code.slice(3).toLowerCase(), code, altKey: true, bubbles: true }));
+    }
+    for (const id of ['hear', 'share', 'say-again']) document.getElementById(id).click();
+    return window.velmarinAccess.log.length - before;
+  });
   await new Promise((resolve) => setTimeout(resolve, 500));
+  check(said === 0, `made-up chords and clicks said ${said} things`);
+  check((await page.evaluate(() => document.getElementById('shared').hidden)), 'a made-up Alt+L shared the lesson');
   check((await page.evaluate(() => window.velmarin.state)) === 'waiting', 'the program left waiting');
   await expectScreen(page, '', 'the title screen after a storm of untrusted keys');
   await typeKeys(page, 'a');
   await page.waitState('waiting');
   await expectScreen(page, 'a', 'the help page after a real key');
+  await page.close();
+});
+
+test('window.velmarin.scriptKeys splits any text by the program\'s reading, in code points', async (engine) => {
+  const page = await engine.open(siteUrl);
+  await page.waitState('waiting');
+  const cases = [
+    ['\u4e2d{esc}', ['\u4e2d', '{esc}']],
+    ['a\ud83d\ude00{{b', ['a', '\ud83d\ude00', '{{', 'b']],
+    ['\u00e9{down}{x', ['\u00e9', '{down}', '{x']],
+    ['{\u4e2d}x', ['{\u4e2d}', 'x']],
+  ];
+  for (const [script, keys] of cases) {
+    const got = await page.evaluate((s) => window.velmarin.scriptKeys(s), script);
+    check(JSON.stringify(got) === JSON.stringify(keys), `${JSON.stringify(script)} split as ${JSON.stringify(got)}`);
+  }
   await page.close();
 });
 
@@ -505,9 +575,7 @@ test('the explore keys move a point along the curve, read out as the runner\'s s
   await expectScreen(page, keys, 'the graph with the point marked over it');
   // A burst of moves is said once, where the point stops.
   const before = seen.said;
-  await page.evaluate(() => {
-    for (let i = 0; i < 5; ++i) document.querySelector('#keys button[data-explore="1"]').click();
-  });
+  for (let i = 0; i < 5; ++i) await page.chord(...columnRight);
   await page.evaluate(() => new Promise((resolve) => {
     const start = window.velmarinAccess.log.length;
     (function poll() { if (window.velmarinAccess.log.length > start) resolve(); else setTimeout(poll, 20); })();

@@ -188,6 +188,24 @@ test('a composed word changed before it is committed: the keys follow each chang
   await page.close();
 });
 
+// A paste of megabytes into the field is read no further than the keys that may wait: the
+// program's memory stays where it was, and the program goes on taking keys.
+test('a paste of 5 MB leaves the memory as it was and the program taking keys', async () => {
+  const page = await openPhone();
+  await page.tap('#keyboard'); // the title screen, where a tap on the picture is a key
+  await softType(page, keyboards[0], ['a', 'a']);
+  const heap = () => page.evaluate(() => Module.HEAP8.length);
+  const before = await heap();
+  await page.cdp.send('Input.insertText', { text: 'x'.repeat(5 << 20) });
+  await waitState(page, 'waiting');
+  const after = await heap();
+  console.log(`     the program's memory: ${before / 1048576} MB before the paste, ${after / 1048576} MB after`);
+  check(after === before, `the paste grew the memory from ${before} to ${after} bytes`);
+  await softType(page, keyboards[0], ['\n']);
+  check((await page.evaluate(() => window.velmarin.state)) === 'waiting', 'the program stopped taking keys');
+  await page.close();
+});
+
 test('with a soft keyboard over the lower part, the picture and the keys fit in the part in view', async () => {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(() => {
@@ -464,7 +482,7 @@ test('while a lesson plays the line counts its keys, and keys typed meanwhile co
   const page = await browser.open(`${siteUrl}#keys=${encodeURIComponent(lesson)}`);
   // The last key, t, slides the tangents for a while: the student types then.
   await page.waitForFunction(
-    () => /^Playing a lesson: (\d+) of \1 keys; your keys follow it$/.test(document.getElementById('line').textContent),
+    () => /^Playing a lesson: (\d+) of \1 keys; your keys follow it\. Skip to the end, or Stop the lesson\.$/.test(document.getElementById('line').textContent),
     { polling: 5 });
   check((await page.evaluate(() => window.velmarin.state)) === 'busy', 'the lesson is over already');
   await pressKey(page, 'd');

@@ -21,7 +21,7 @@ export async function scriptKeys(page, script) {
 export const namedKeys = {
   '{enter}': ['Enter'], '{esc}': ['Escape'], '{bs}': ['Backspace'], '{up}': ['ArrowUp'],
   '{down}': ['ArrowDown'], '{left}': ['ArrowLeft'], '{right}': ['ArrowRight'], '{ins}': ['Insert'],
-  '{del}': ['Delete'], '{^g}': ['g', 'Control'], '{^v}': ['v', 'Control'], '{^t}': ['t', 'Alt'],
+  '{del}': ['Delete'], '{space}': [' '], '{^g}': ['g', 'Control'], '{^v}': ['v', 'Control'], '{^t}': ['t', 'Alt'],
 };
 
 export async function pressKey(page, key) {
