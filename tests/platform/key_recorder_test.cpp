@@ -53,7 +53,8 @@ TEST(KeyRecorder, RecordsOneStepALineAndPlaysTheSessionAgain) {
     EXPECT_EQ(recorded_key_file_header("velmarin"), "# Keys recorded by velmarin " VELMARIN_VERSION "\n");
     EXPECT_EQ(recorded_key_file("velmarin", ""), recorded_key_file_header("velmarin"));
     EXPECT_EQ(recorded_key_file("velmarin", "aa\nx"), recorded_key_file_header("velmarin") + "aa\nx\n");
-    EXPECT_EQ(recorded_key_file("velmarin", "aa\nx "), recorded_key_file_header("velmarin") + "aa\nx{space}\n");
+    EXPECT_EQ(recorded_key_file("velmarin", "aa\nx "),
+              recorded_key_file_header("velmarin") + "aa\nx{space}\n");
 }
 
 // A screen of typed keys that drops them at a new screen, as the window's does.
