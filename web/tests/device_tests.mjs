@@ -482,7 +482,7 @@ test('while a lesson plays the line counts its keys, and keys typed meanwhile co
   const page = await browser.open(`${siteUrl}#keys=${encodeURIComponent(lesson)}`);
   // The last key, t, slides the tangents for a while: the student types then.
   await page.waitForFunction(
-    () => /^Playing a lesson: (\d+) of \1 keys; your keys follow it\. Skip to the end, or Stop the lesson\.$/.test(document.getElementById('line').textContent),
+    () => /^Playing a lesson: (\d+) of \1 keys; your keys follow it\. Alt\+S skips to the end, Alt\+X stops it\.$/.test(document.getElementById('line').textContent),
     { polling: 5 });
   check((await page.evaluate(() => window.velmarin.state)) === 'busy', 'the lesson is over already');
   await pressKey(page, 'd');
