@@ -10,7 +10,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { launchEngine, puppeteerPage, readLine, typeKeys } from './engines.mjs';
 import { replayTable, replayWith, screenCheck } from './screen_compare.mjs';
-import { check, shortSlide, sinCurve } from './page_driver.mjs';
+import { anyKeyWaits, check, shortSlide, sinCurve } from './page_driver.mjs';
 
 const [siteUrl, singleFile, replayProgram, ...engines] = process.argv.slice(2);
 if (engines.length === 0) {
@@ -440,16 +440,8 @@ test('after quit or an error the last screen stays; the next key starts afresh, 
 
 // Where the program waits for any key a click (or a tap) on the picture is that key, Enter;
 // elsewhere it is no key. `then` is the runner's keys for the screen after the click.
-const integral = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{down}-2.5{down}2.5{esc}i';
 test('a click on the picture where any key goes on is a key: title, help, the integral, the end', async (engine) => {
-  const cases = [
-    { what: 'the title screen', keys: '', then: '{enter}' },
-    { what: 'the help page', keys: 'a', then: 'a{enter}' },
-    { what: 'the integral\'s report', keys: integral, then: `${integral}{enter}` },
-    { what: 'the end after quit', keys: 'aa{up}{enter}{esc}', state: 'ended', then: '' },
-    { what: 'the end after an error', keys: 'aasin({esc}', state: 'ended', then: 'aasin(' },
-    { what: 'the form, where a click is no key', keys: 'aa', then: 'aa' },
-  ];
+  const cases = [...anyKeyWaits, { what: 'the form, where a click is no key', keys: 'aa', then: 'aa' }];
   for (const { what, keys, state, then } of cases) {
     const page = await engine.open(siteUrl);
     await typeKeys(page, keys);

@@ -9,7 +9,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { check, launch, pressKey, runSuite, sinCurve, waitState } from './page_driver.mjs';
+import { anyKeyWaits, check, launch, pressKey, runSuite, sinCurve, waitState } from './page_driver.mjs';
 import { replayWith, screenCheck } from './screen_compare.mjs';
 
 const [siteUrl, webBuild, replayProgram, chromium] = process.argv.slice(2);
@@ -421,16 +421,8 @@ test('while an entry is edited on a narrow picture its row shows enlarged above 
 
 // The title, the help page, the integral's report and the end wait for any key: a tap there is
 // one (Enter), and the page then shows the runner's picture for the same keys.
-const integral = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{down}-2.5{down}2.5{esc}i';
 test('a tap on the picture where any key goes on is that key, and raises no keyboard', async () => {
-  const cases = [
-    { what: 'the title screen', keys: '', then: '{enter}' },
-    { what: 'the help page', keys: 'a', then: 'a{enter}' },
-    { what: 'the integral\'s report', keys: integral, then: `${integral}{enter}` },
-    { what: 'the end after quit', keys: 'aa{up}{enter}{esc}', state: 'ended', then: '' },
-    { what: 'the end after an error', keys: 'aasin({esc}', state: 'ended', then: 'aasin(' },
-  ];
-  for (const { what, keys, state, then } of cases) {
+  for (const { what, keys, state, then } of anyKeyWaits) {
     const page = await openPhone();
     await typeKeysOf(page, keys);
     await waitState(page, state || 'waiting');

@@ -148,6 +148,18 @@ export async function chordKey(page, modifiers, key) {
 }
 
 // sin x from 0 to 6.28, y from -1 to 1.
+// The screens that wait for any key, where a click or a tap on the picture is that key (Enter):
+// the keys to reach each, the state the page is in there, and the runner's keys for the screen
+// after the tap.
+const integralReport = 'aasin x{down}{down}3.14159{down}{down}{enter}{down}{down}6.28{down}-2.5{down}2.5{esc}i';
+export const anyKeyWaits = [
+  { what: 'the title screen', keys: '', then: '{enter}' },
+  { what: 'the help page', keys: 'a', then: 'a{enter}' },
+  { what: 'the integral\'s report', keys: integralReport, then: `${integralReport}{enter}` },
+  { what: 'the end after quit', keys: 'aa{up}{enter}{esc}', state: 'ended', then: '' },
+  { what: 'the end after an error', keys: 'aasin({esc}', state: 'ended', then: 'aasin(' },
+];
+
 export const sinCurve = 'aasin x{down}{down}{down}{down}{down}{down}6.28{down}-1{esc}';
 // x on 0 to 1 seen through y from .45 to .55: a few tangent lines only, so the slide is short.
 export const shortSlide = 'aax{down}{down}{down}{down}{down}{down}{down}.45{down}.55{esc}';
