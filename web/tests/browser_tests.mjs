@@ -154,8 +154,14 @@ for (const way of stopWays) {
   test(`Stop the lesson (${way.how}) leaves the student at the screen it reached`, async (engine) => {
     const reached = `${sinCurve}t`;
     const page = await engine.open(`${siteUrl}#keys=${encodeURIComponent(`${reached}dd`)}`);
+    // Its keys counted once the program runs; then the lesson's t read, its slide under way.
+    await page.evaluate(() => new Promise((resolve) => {
+      (function poll() {
+        if (document.getElementById('line').textContent.startsWith('Playing a lesson: ')) resolve();
+        else setTimeout(poll, 5);
+      })();
+    }));
     const keys = (await page.evaluate((s) => window.velmarin.scriptKeys(s), reached)).length;
-    // The lesson's t read, its slide under way.
     await page.evaluate((at) => new Promise((resolve) => {
       (function poll() {
         if (document.getElementById('line').textContent.startsWith(`Playing a lesson: ${at} of `)) resolve();

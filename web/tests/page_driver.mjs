@@ -100,6 +100,13 @@ function forgetKeptRuns() {
   }
 }
 
+// Firefox ESR 140 reports a failure of the test driver's own scripts in the page (a security
+// wrapper it put around their arguments) as an error of the page's. The page, with no frames and
+// nothing from another origin, can raise no such error itself: it is not the page's.
+function harnessError(message) {
+  return /^(Error: )?Permission denied to access property "[^"]*"$/.test(message);
+}
+
 // Gives the browser open(url, viewport): a new tab at `url`, with every request and page error
 // recorded, in the viewport asked for, else one of `size` (null: the window's own). Every new tab
 // begins with nothing kept (forgetKeptRuns).
@@ -115,7 +122,9 @@ function withOpen(browser, size) {
     page.requests = [];
     page.errors = [];
     page.on('request', (request) => page.requests.push(request.url()));
-    page.on('pageerror', (error) => page.errors.push(error.message));
+    page.on('pageerror', (error) => {
+      if (!harnessError(error.message)) page.errors.push(error.message);
+    });
     if (chosen) await page.setViewport(chosen);
     await page.goto(url);
     return page;
