@@ -17,15 +17,6 @@ constexpr double rounding_unit = std::numeric_limits<double>::epsilon();
 // the wiggles of a flat curve stay inside it, yet far below any feature a column can show.
 constexpr double noise_margin = 16;
 
-// The value an order holds at a table row: f itself for order 0, else the quotient formed there.
-double order_value(const SampleTable& samples, const GraphRecord& record, int order, int row) {
-    if (order == 0) {
-        const SampleRow& sample = samples.rows[row];
-        return sample.f_undefined ? not_recorded : sample.f_value;
-    }
-    return record.formed[order][row];
-}
-
 // The steepness of f around a row, for the error its x's rounding puts into it.
 double local_slope(const std::vector<double>& f, const std::vector<double>& x, std::size_t k) {
     double slope = 0;
@@ -46,7 +37,7 @@ std::vector<double> noise_bounds(const SampleTable& samples, const GraphRecord& 
     std::vector<double> noise(rows.size());
     for (std::size_t k = 0; k < rows.size(); ++k) {
         x[k] = samples.rows[rows[k]].x;
-        value[k] = order_value(samples, record, 0, rows[k]);
+        value[k] = recorded_value(record, samples, 0, rows[k]);
     }
     for (std::size_t k = 0; k < rows.size(); ++k)
         noise[k] =
@@ -55,7 +46,7 @@ std::vector<double> noise_bounds(const SampleTable& samples, const GraphRecord& 
         std::vector<double> next(rows.size(), not_recorded);
         for (std::size_t k = 1; k < rows.size(); ++k) {
             const double dx = std::abs(x[k] - x[k - 1]);
-            const double q = order_value(samples, record, order, rows[k]);
+            const double q = recorded_value(record, samples, order, rows[k]);
             const double widest_x = std::max(std::abs(x[k]), std::abs(x[k - 1]));
             next[k] = (noise[k] + noise[k - 1]) / dx +
                       noise_margin * rounding_unit * std::abs(q) * (1 + 2 * widest_x / dx);
@@ -104,7 +95,7 @@ std::vector<CurveNode> curve_nodes(const SampleTable& samples, const GraphRecord
     std::vector<CurveNode> nodes;
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const int row = rows[k];
-        const double value = order_value(samples, record, curve, row);
+        const double value = recorded_value(record, samples, curve, row);
         NodePlace place = NodePlace::undefined;
         if (recorded) {
             started = started || columns[row] != ColumnShows::nothing;

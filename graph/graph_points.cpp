@@ -339,11 +339,7 @@ void add_extrema(PointList& points, Nodes run) {
 
 double curve_value(const SampleTable& samples, const GraphRecord& record, int curve, int column) {
     if (column < 0 || column >= sample_rows || !record.visited[column]) return not_recorded;
-    if (curve == 0) {
-        const SampleRow& row = samples.rows[column];
-        return row.f_undefined ? not_recorded : row.f_value;
-    }
-    return record.drawn[curve][column];
+    return curve == 0 ? recorded_value(record, samples, 0, column) : record.drawn[curve][column];
 }
 
 std::vector<GraphPoint> curve_points(const SampleTable& samples, const GraphRecord& record, int curve) {

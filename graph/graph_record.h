@@ -97,12 +97,17 @@ inline ColumnShows column_shows(double value, double r) {
     return ColumnShows::drawn;
 }
 
-// The value the pass of an order reads at a row, not_recorded where it derives from an undefined f:
-// f itself for order 1, the quotient of the order below for the others.
-inline double recorded_source(const GraphRecord& record, const SampleTable& samples, int order, int row) {
-    if (order > 1) return record.formed[order - 1][row];
+// The value an order holds at a table row, not_recorded where it derives from an undefined f: f
+// itself for order 0, the quotient formed there for the others.
+inline double recorded_value(const GraphRecord& record, const SampleTable& samples, int order, int row) {
+    if (order > 0) return record.formed[order][row];
     const SampleRow& sample = samples.rows[row];
     return sample.f_undefined ? not_recorded : sample.f_value;
+}
+
+// The value the pass of an order reads at a row: that of the order below.
+inline double recorded_source(const GraphRecord& record, const SampleTable& samples, int order, int row) {
+    return recorded_value(record, samples, order - 1, row);
 }
 
 // The quotient q of an order formed at row, from the values at row and prev.

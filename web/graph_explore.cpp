@@ -18,9 +18,6 @@
 namespace velmarin {
 namespace {
 
-constexpr std::array<std::string_view, curve_count> value_names{"f(x)", "f'(x)", "f''(x)", "f'''(x)",
-                                                                "f''''(x)"};
-
 bool curve_shown(const GraphRecord& record, int curve) {
     return record.curves[static_cast<std::size_t>(curve)].shown;
 }
@@ -79,7 +76,7 @@ std::string explore_readout(const SampleTable& samples, const GraphRecord& recor
         if (!curve_shown(record, shown)) continue;
         const double value = curve_value(samples, record, shown, column);
         line += "  ";
-        line += value_names[static_cast<std::size_t>(shown)];
+        line += curve_symbol(shown) + "(x)";
         line += std::isnan(value) ? " undefined" : " = " + label_number(value);
     }
     std::vector<PointKind> kinds;

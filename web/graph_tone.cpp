@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "graph/graph_points.h"
 #include "web/screen_text.h"
 
 namespace velmarin {
@@ -12,12 +13,6 @@ namespace {
 
 int sign_of(double v) {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
-}
-
-double value_at(const SampleTable& samples, const GraphRecord& record, int order, std::size_t column) {
-    if (order > 0) return record.drawn[static_cast<std::size_t>(order)][column];
-    const SampleRow& row = samples.rows[column];
-    return row.f_undefined ? not_recorded : row.f_value;
 }
 
 }  // namespace
@@ -37,7 +32,7 @@ GraphTone graph_tone(const SampleTable& samples, const GraphRecord& record, cons
     double last_column = 0.0;
     for (std::size_t column = 0; column < static_cast<std::size_t>(sample_rows); ++column) {
         if (!record.visited[column]) continue;
-        const double v = value_at(samples, record, order, column);
+        const double v = curve_value(samples, record, order, static_cast<int>(column));
         const double hz = tone_hz(v, settings.min_y, settings.max_y);
         const double at = static_cast<double>(column);
         tone.points.push_back({at, hz});

@@ -8,8 +8,8 @@
 
 #include "graph/graph_points.h"
 #include "graph/graph_rows.h"
-#include "platform/number_text.h"
 #include "web/screen_text.h"
+#include "web/tangent_readout.h"
 
 namespace velmarin {
 namespace {
@@ -22,13 +22,6 @@ constexpr int link_columns = 3;
 constexpr int undefined_point_columns = 2;
 // Values this close, relative to the largest, count as one constant value.
 constexpr double constant_tolerance = 1e-9;
-
-// "f", "f'", "f''": a curve as the link sentence names it.
-std::string prime_name(int curve) {
-    // Appended piece by piece here and below: gcc 12 takes "literal" + text for an overlapping
-    // copy at -O3.
-    return std::string("f").append(static_cast<std::size_t>(curve), '\'');
-}
 
 // "a", "a and b", "a, b, c".
 std::string listed(const std::vector<std::string>& items) {
@@ -82,7 +75,8 @@ std::string link_phrase(const std::vector<GraphPoint>& zeros, const std::vector<
         turns.push_back("its " + std::string(point_kind_name(met->kind)));
     }
     if (turns.empty()) return {};
-    return std::string(", where ").append(prime_name(curve - 1)).append(" has ").append(listed(turns));
+    // Appended, as in curve_symbol.
+    return std::string(", where ").append(curve_symbol(curve - 1)).append(" has ").append(listed(turns));
 }
 
 // The phrases of a curve's points: zeros (with the link for a derivative), turns, inflections.
@@ -130,10 +124,15 @@ std::string cut(std::string text, std::size_t cap) {
 
 }  // namespace
 
+std::string curve_symbol(int curve) {
+    // Appended: gcc 12 takes "literal" + text for an overlapping copy at -O3.
+    return std::string("f").append(static_cast<std::size_t>(curve), '\'');
+}
+
 std::string point_number(double x) {
     if (std::isnan(x)) return "undefined";
     if (!(std::abs(x) < 1000)) return spoken_number(x);
-    std::string text = plain_text(formatted_text("###.####", x));
+    std::string text = label_number(x);
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.') text.pop_back();

@@ -35,6 +35,9 @@ std::string nothing_to_hear(const Program& program, int curve);
 // Every curve's points, in full: the answer when the student asks for them.
 std::string points_in_full(const Program& program);
 
+// "f", "f'", "f''": how a curve is written in formulas.
+std::string curve_symbol(int curve);
+
 // A point's number: the graph labels' digits without trailing zeros ("3.1416", "0", "-1").
 std::string point_number(double x);
 
