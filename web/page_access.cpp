@@ -78,8 +78,9 @@ void PageAccess::waiting(const DisplayModel& model, double now_s, bool ended) {
     key_since_wait_ = false;
     waited_changes_ = model.changes();
     waited_ended_ = ended;
-    // The screen read once, for its text and for what is said of it.
-    const ScreenView view = view_of(model, program_);
+    // The screen read once, for its text, for what is said of it and for the page's other views.
+    waited_view_ = view_of(model, program_);
+    const ScreenView& view = waited_view_;
     publish(model, view, now_s);
     if (line_overlaid_) access_restore_line();
     line_overlaid_ = false;

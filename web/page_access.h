@@ -31,6 +31,8 @@ public:
     // The program waits for a key (ended: to start again): the text now, and what changed, said.
     // A wait that only goes on (the cursor's blink wakes the program) is no new moment.
     void waiting(const DisplayModel& model, double now_s, bool ended);
+    // The screen as the last wait read it, for the page's other views of it.
+    const ScreenView& waited_view() const { return waited_view_; }
     // Words said after those of the screen the program next waits on, with them: a message the line
     // shows as the page starts is heard, not covered by the first screen's words.
     void say_with_next(std::string text) { with_next_ = std::move(text); }
@@ -55,6 +57,7 @@ private:
     bool key_since_wait_ = true;
     std::uint64_t waited_changes_ = ~std::uint64_t{0};
     bool waited_ended_ = false;  // the line shows a readout or what is heard, not its own text
+    ScreenView waited_view_;
     std::string with_next_;
 };
 

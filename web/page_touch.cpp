@@ -3,8 +3,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include "web/screen_text.h"
-
 namespace velmarin {
 namespace {
 
@@ -19,8 +17,8 @@ EM_JS(int, touch_device, (), { return velmarinPage.touch ? 1 : 0; });
 
 }  // namespace
 
-void PageTouch::waiting(const DisplayModel& model, const Program* program) {
-    show(touch_view(view_of(model, program)), false);
+void PageTouch::waiting(const ScreenView& view) {
+    show(touch_view(view), false);
 }
 
 void PageTouch::ended(bool after_slip) {

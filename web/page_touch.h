@@ -2,8 +2,7 @@
 // a key and which row is being edited; velmarinPage.showTouch (page.js) shows it.
 #pragma once
 
-#include "platform/display_model.h"
-#include "settings/program.h"
+#include "web/screen_text.h"
 #include "web/touch_view.h"
 
 namespace velmarin {
@@ -11,7 +10,7 @@ namespace velmarin {
 class PageTouch {
 public:
     // The program waits for a key on this screen.
-    void waiting(const DisplayModel& model, const Program* program);
+    void waiting(const ScreenView& view);
     // The program has ended: any key starts it again; after a slip, Start afresh is offered too.
     void ended(bool after_slip);
 

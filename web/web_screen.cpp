@@ -115,7 +115,7 @@ void WebScreen::waiting_for_key() {
     keep_.keep(recorded_keys());
     access_.waiting(model_, now_s(), false);
     explore_.waiting(model_);
-    touch_.waiting(model_, program());
+    touch_.waiting(access_.waited_view());
     set_state(PageState::waiting);
 }
 
